@@ -1,0 +1,69 @@
+// The adding machine's whole memory and every operation that changes it.
+// The window delivers its events here; the order of steps inside each
+// operation is kept here, so the window only routes.
+#pragma once
+
+#include <cstdint>
+
+#include "CalculatorWindow.h"
+#include "VirtualKeys.h"
+
+namespace zumivo {
+
+enum PendingOperation : std::int32_t {
+  OpNone = 0,
+  OpMultiply = 1,
+  OpDivide = 2,
+  OpTotalShown = 9,
+};
+
+struct CalculatorState {
+  double Sum = 0;         // the running total
+  double Entry = 0;       // the operand of the next operator key
+  double LastResult = 0;  // the value last computed or taken over by an operator key
+  std::int32_t ResultShown = 0;  // 1 while the display holds a value we wrote
+  std::int32_t PendingOp = OpNone;
+};
+
+class Calculator {
+ public:
+  explicit Calculator(CalculatorWindow& window, CalculatorState initial = {})
+      : window_(window), state_(initial) {}
+
+  const CalculatorState& State() const { return state_; }
+
+  // A key went down in the display, before the text box applies it: decides
+  // whether a result on display is replaced or kept for editing; the arrow
+  // keys give the Total command.
+  void Memo1KeyDown(VirtualKey key);
+
+  // A key came up in the display, after the text box applied it: reads the
+  // display into Entry (keypad digits and point) or performs the operator.
+  // Throws an EMathError at the failing step; what earlier steps did stays.
+  void Memo1KeyUp(VirtualKey key);
+
+  // Shows the running total; given twice with no operator key released in
+  // between, clears it.
+  void DoTotal();
+
+  // The Copy command: the whole display text to the clipboard.
+  void Copy();
+
+  // The Paste command: the clipboard's number becomes the running total.
+  // Throws EOverflow (and changes neither Sum nor ResultShown) when the
+  // number overflows while it is read.
+  void Paste();
+
+ private:
+  void ClearEntry();
+  void AllClear();
+  void AddOrSubtract(bool subtract);
+  void MultiplyOrDivide(PendingOperation next);
+  void ReadEntry();
+  void ShowResult(double value);
+
+  CalculatorWindow& window_;
+  CalculatorState state_;
+};
+
+}  // namespace zumivo

@@ -1,0 +1,61 @@
+// A text box without a window: what the display does with a key, modelled
+// closely enough to drive the calculator from tests, fuzzers and the
+// conformance driver.
+//
+// The keypad digits, the keypad point (always ".") and the four keypad
+// operators type their character at the caret; Enter inserts CR LF;
+// Backspace and Delete remove the character before or after the caret;
+// Left and Right move over one character; Home and End go to the start and
+// end of the caret's line.  A CR LF pair, and a UTF-8 sequence, count as one
+// character.  Every other key types nothing.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "Calculator.h"
+#include "CalculatorWindow.h"
+#include "MathErrors.h"
+#include "VirtualKeys.h"
+
+namespace zumivo {
+
+class HeadlessTextBox final : public CalculatorWindow {
+ public:
+  std::string Text() const override { return text_; }
+  void SetText(std::string_view text) override;
+  void Clear() override { SetText(""); }
+  void PlaceCaretAtEnd() override;
+  void SelectAll() override;
+  void CopySelectionToClipboard() override;
+  void PasteFromClipboard() override;
+  bool RepeatChecked() const override { return repeat_; }
+
+  // What the box itself does with a key going down.
+  void ApplyKey(VirtualKey key);
+
+  std::size_t Caret() const { return caret_; }
+  const std::string& Clipboard() const { return clipboard_; }
+  void SetClipboard(std::string text) { clipboard_ = std::move(text); }
+  void ToggleRepeat() { repeat_ = !repeat_; }
+
+ private:
+  void Insert(std::string_view s);
+  std::size_t CharacterBefore(std::size_t at) const;
+  std::size_t CharacterAfter(std::size_t at) const;
+
+  std::string text_;
+  std::size_t caret_ = 0;            // byte offset
+  std::size_t selectionAnchor_ = 0;  // == caret_ when nothing is selected
+  std::string clipboard_;
+  bool repeat_ = true;
+};
+
+// One whole key stroke on the headless box, in the order the window gives
+// them: the key-press rule, then the box applies the key (unless the rule
+// failed), then the release.  Returns the failure, if any; with two, the
+// later one.
+std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
+
+}  // namespace zumivo

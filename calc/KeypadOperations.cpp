@@ -1,0 +1,112 @@
+// What the release of each key does: the keypad's arithmetic and the reading
+// of the display into Entry.
+#include "Arithmetic.h"
+#include "Calculator.h"
+#include "FormatDisplay.h"
+#include "MathErrors.h"
+#include "ReadNumber.h"
+
+namespace zumivo {
+
+void Calculator::Memo1KeyUp(VirtualKey key) {
+  // Modifier keys do not matter: the operation depends on the key code alone.
+  if (key == vk::Delete) ClearEntry();
+  if (key == vk::Escape) AllClear();
+  if (key == vk::Return || key == vk::Add) AddOrSubtract(false);
+  if (key == vk::Subtract) AddOrSubtract(true);
+  if (key == vk::Multiply) MultiplyOrDivide(OpMultiply);
+  if (key == vk::Divide) MultiplyOrDivide(OpDivide);
+  if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
+}
+
+void Calculator::ClearEntry() {
+  window_.SetText("");
+  state_.Entry = 0;
+}
+
+// A pending * or / survives: it now works on a LastResult of 0.
+void Calculator::AllClear() {
+  window_.SetText("");
+  state_.Sum = 0;
+  state_.Entry = 0;
+  state_.LastResult = 0;
+}
+
+void Calculator::ShowResult(double value) { window_.SetText(FormatDisplay(value)); }
+
+void Calculator::AddOrSubtract(bool subtract) {
+  const std::int32_t op = state_.PendingOp;
+  CalculatorState& s = state_;
+
+  // 1. The value to show.
+  switch (op) {
+    case OpNone:
+      s.LastResult = Store(subtract ? Subtract(s.Sum, s.Entry) : Add(s.Sum, s.Entry));
+      break;
+    case OpMultiply: {
+      const Extended product = Multiply(s.LastResult, s.Entry);
+      s.LastResult = Store(subtract ? TimesMinusOne(product) : product);
+      break;
+    }
+    case OpDivide: {
+      const Extended quotient = Divide(s.LastResult, s.Entry);
+      s.LastResult = Store(subtract ? TimesMinusOne(quotient) : quotient);
+      break;
+    }
+    default:  // OpTotalShown: nothing computed; the Total command left 0 here
+      break;
+  }
+  // 2.
+  ShowResult(s.LastResult);
+
+  // 3. The running total.  The end of a * or / chain can overflow the total
+  // although the chain's value did not; the key then still completes, with
+  // the total unchanged, and reports the overflow at its end.
+  bool totalOverflowed = false;
+  if (op == OpNone) {
+    s.Sum = s.LastResult;  // Sum ± Entry: the value step 1 computed
+    if (subtract) s.Entry = static_cast<double>(TimesMinusOne(s.Entry));
+  } else {
+    const Extended total = Add(s.Sum, s.LastResult);
+    totalOverflowed = OverflowsDouble(total);
+    if (!totalOverflowed) s.Sum = static_cast<double>(total);
+    s.Entry = s.LastResult;
+  }
+  // 4. Without Repeat, a second + adds nothing.
+  if (!window_.RepeatChecked()) s.Entry = 0;
+  // 5.
+  s.ResultShown = 1;
+  s.PendingOp = OpNone;
+  // 6.
+  window_.PlaceCaretAtEnd();
+
+  if (totalOverflowed) throw EOverflow();
+}
+
+void Calculator::MultiplyOrDivide(PendingOperation next) {
+  CalculatorState& s = state_;
+  switch (s.PendingOp) {
+    case OpMultiply:
+      s.LastResult = Store(Multiply(s.LastResult, s.Entry));
+      break;
+    case OpDivide:
+      s.LastResult = Store(Divide(s.LastResult, s.Entry));
+      break;
+    default:  // OpNone, OpTotalShown: the chain starts with Entry
+      s.LastResult = s.Entry;
+      break;
+  }
+  ShowResult(s.LastResult);
+  s.ResultShown = 1;
+  s.PendingOp = next;
+  window_.PlaceCaretAtEnd();
+}
+
+void Calculator::ReadEntry() {
+  state_.ResultShown = 0;
+  // The display may hold separators: a result edited by the user (1,234 with
+  // a 5 typed after it) must read as 12345, not 1.
+  state_.Entry = ReadNumberWithoutCommas(window_.Text());
+}
+
+}  // namespace zumivo

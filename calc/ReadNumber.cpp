@@ -1,0 +1,171 @@
+#include "ReadNumber.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "Extended.h"
+#include "MathErrors.h"
+#include "PowersOfTen.h"
+
+namespace zumivo {
+namespace {
+
+constexpr int kSignificantDigits = 19;
+// Beyond this decimal exponent no extended value exists.
+constexpr std::int64_t kMaxDecimalExponent = 4932;
+
+// A byte cursor that reads NUL past the end, so look-aheads need no checks.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+  unsigned char Peek(std::size_t ahead = 0) const {
+    const std::size_t at = position_ + ahead;
+    return at < text_.size() ? static_cast<unsigned char>(text_[at]) : 0;
+  }
+  void Skip(std::size_t n = 1) { position_ += n; }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
+bool IsWhiteSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+double SignedZero(bool negative) { return negative ? -0.0 : 0.0; }
+
+// 10^m for 1 <= m <= 4932, built the way the reading rule always built it:
+// 10^(m mod 8), then times 10^8, 10^16, ... 10^4096 for each set bit of m,
+// each product rounded to extended.
+Extended PowerOfTen(std::int64_t m) {
+  Extended q = pow10::kSmall[m & 7];
+  for (int j = 3; j <= 12; ++j) {
+    if ((m >> j) & 1) q *= pow10::kBinary[j - 3];
+  }
+  return q;
+}
+
+// The last rounding, extended to double.  The top binade is truncated, not
+// rounded, so a value just above the largest double stays finite; values
+// below half the smallest denormal's binade become zero.
+double ToDouble(Extended x) {
+  if (!std::isfinite(x) || x == 0) return static_cast<double>(x);
+  const int e = std::ilogb(x);
+  if (e >= 1024) return std::copysign(std::numeric_limits<double>::infinity(), static_cast<double>(x));
+  if (e < -1074) return SignedZero(std::signbit(x));
+  if (e == 1023) {
+    // Clear the 11 significand bits a double does not have: then the
+    // conversion below is exact.
+    std::uint64_t significand;
+    std::memcpy(&significand, &x, sizeof significand);
+    significand &= ~std::uint64_t{0x7FF};
+    std::memcpy(&x, &significand, sizeof significand);
+  }
+  return static_cast<double>(x);
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  Cursor in(text);
+  while (IsWhiteSpace(in.Peek())) in.Skip();
+
+  bool negative = false;
+  bool hasSign = false;
+  if (in.Peek() == '+' || in.Peek() == '-') {
+    negative = in.Peek() == '-';
+    hasSign = true;
+    in.Skip();
+  }
+  // The words INF and NAN count only after a sign, and only in capitals.
+  if (hasSign && (in.Peek() == 'I' || in.Peek() == 'N')) {
+    if (in.Peek() == 'I' && in.Peek(1) == 'N' && in.Peek(2) == 'F') {
+      return negative ? -std::numeric_limits<double>::infinity()
+                      : std::numeric_limits<double>::infinity();
+    }
+    if (in.Peek() == 'N' && in.Peek(1) == 'A' && in.Peek(2) == 'N') {
+      return std::bit_cast<double>(negative ? 0xFFF8000000000000ull : 0x7FF8000000000000ull);
+    }
+    return SignedZero(negative);
+  }
+
+  // The mantissa is M × 10^place, M holding its first 19 significant digits.
+  std::uint64_t mantissa = 0;
+  int digitsInMantissa = 0;
+  std::int64_t place = 0;
+  bool anyDigit = false;
+  bool afterPoint = false;
+  for (;; in.Skip()) {
+    const unsigned char c = in.Peek();
+    if (IsDigit(c)) {
+      anyDigit = true;
+      if (mantissa == 0 && c == '0') {
+        if (afterPoint) --place;  // a leading zero: not significant
+      } else if (digitsInMantissa < kSignificantDigits) {
+        mantissa = mantissa * 10 + (c - '0');
+        ++digitsInMantissa;
+        if (afterPoint) --place;
+      } else if (!afterPoint) {
+        ++place;  // cut off, but it still moves the decimal point
+      }
+    } else if (c == '.' && !afterPoint) {
+      afterPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return SignedZero(negative);
+
+  std::int64_t exponent = 0;
+  bool exponentNegative = false;
+  bool exponentOutOfRange = false;
+  if (in.Peek() == 'e' || in.Peek() == 'E') {
+    in.Skip();
+    if (in.Peek() == '+' || in.Peek() == '-') {
+      exponentNegative = in.Peek() == '-';
+      in.Skip();
+    }
+    for (; IsDigit(in.Peek()); in.Skip()) {
+      if (!exponentOutOfRange) {
+        exponent = exponent * 10 + (in.Peek() - '0');
+        exponentOutOfRange = exponent > kMaxDecimalExponent;
+      }
+    }
+  }
+
+  Extended x = 0;
+  if (mantissa == 0) {
+    x = 0;
+  } else if (exponentOutOfRange) {
+    x = exponentNegative ? 0 : std::numeric_limits<Extended>::max();
+  } else {
+    const std::int64_t k = (exponentNegative ? -exponent : exponent) + place;
+    const Extended m = static_cast<Extended>(mantissa);
+    if (k == 0) {
+      x = m;
+    } else if (k > 0) {
+      if (k > kMaxDecimalExponent) {
+        x = std::numeric_limits<Extended>::infinity();
+      } else {
+        x = m * PowerOfTen(k);
+        if (std::isinf(x)) throw EOverflow();
+      }
+    } else {
+      x = -k > kMaxDecimalExponent ? 0 : m / PowerOfTen(-k);
+    }
+  }
+  if (negative) x = -x;
+  return ToDouble(x);
+}
+
+double ReadNumberWithoutCommas(std::string_view text) {
+  std::string kept(text);
+  std::erase(kept, ',');
+  return ReadNumber(kept);
+}
+
+}  // namespace zumivo

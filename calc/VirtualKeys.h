@@ -1,0 +1,55 @@
+// The key codes the calculator works with: Windows virtual-key codes, which
+// the window maps every key event to.
+#pragma once
+
+#include <cstdint>
+
+namespace zumivo {
+
+using VirtualKey = std::uint16_t;
+
+namespace vk {
+inline constexpr VirtualKey Back = 8;
+inline constexpr VirtualKey Tab = 9;
+inline constexpr VirtualKey Return = 13;
+inline constexpr VirtualKey Shift = 16;
+inline constexpr VirtualKey Control = 17;
+inline constexpr VirtualKey Escape = 27;
+inline constexpr VirtualKey End = 35;
+inline constexpr VirtualKey Home = 36;
+inline constexpr VirtualKey Left = 37;
+inline constexpr VirtualKey Up = 38;
+inline constexpr VirtualKey Right = 39;
+inline constexpr VirtualKey Down = 40;
+inline constexpr VirtualKey Delete = 46;
+inline constexpr VirtualKey Numpad0 = 96;
+inline constexpr VirtualKey Numpad9 = 105;
+inline constexpr VirtualKey Multiply = 106;
+inline constexpr VirtualKey Add = 107;
+inline constexpr VirtualKey Subtract = 109;
+inline constexpr VirtualKey Decimal = 110;
+inline constexpr VirtualKey Divide = 111;
+inline constexpr VirtualKey F1 = 112;
+inline constexpr VirtualKey F12 = 123;
+}  // namespace vk
+
+inline constexpr bool IsKeypadDigit(VirtualKey key) {
+  return key >= vk::Numpad0 && key <= vk::Numpad9;
+}
+
+inline constexpr bool IsKeypadOperator(VirtualKey key) {
+  return key == vk::Add || key == vk::Subtract || key == vk::Multiply || key == vk::Divide;
+}
+
+inline constexpr bool IsArrow(VirtualKey key) { return key >= vk::Left && key <= vk::Down; }
+
+// Keys that, after a result, replace it instead of ending its protection:
+// the codes that are ASCII letters or digits as character codes (so keypad 1
+// to 9, the keypad operators and F1 to F11 are in, F12 is out), and keypad 0,
+// which must replace a result like the other keypad digits.
+inline constexpr bool IsLetterOrDigitKey(VirtualKey key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+         key == vk::Numpad0;
+}
+
+}  // namespace zumivo

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the logic, its unit tests and the fuzz targets with clang under
+# address and undefined-behaviour sanitizers (build-sanitize/), runs the unit
+# tests there, then each fuzz target for FUZZ_SECONDS (default 20) seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+
+CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZUMIVO_WINDOW=OFF -DZUMIVO_BENCHMARKS=OFF -DZUMIVO_SANITIZE=ON -DZUMIVO_FUZZERS=ON > /dev/null
+cmake --build build-sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -L unit
+
+for target in build-sanitize/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="build-sanitize/corpus/$name"
+  mkdir -p "$corpus"
+  echo "-- $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 "$corpus" tests/fuzz/seeds/"${name#fuzz_}" 2>&1 | tail -n 3
+done

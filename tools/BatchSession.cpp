@@ -1,0 +1,174 @@
+#include "BatchSession.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "FormatDisplay.h"
+#include "MathErrors.h"
+#include "ReadNumber.h"
+#include "Separators.h"
+
+namespace zumivo {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string Hex16(double value) {
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, bits >>= 4) out[i] = kHexDigits[bits & 15];
+  return out;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const unsigned char c : bytes) {
+    out += kHexDigits[c >> 4];
+    out += kHexDigits[c & 15];
+  }
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::string> ParseHexBytes(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = HexValue(hex[i]);
+    const int low = HexValue(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+  }
+  return out;
+}
+
+std::optional<double> ParseHex16(std::string_view hex) {
+  if (hex.size() != 16) return std::nullopt;
+  std::uint64_t bits = 0;
+  for (const char c : hex) {
+    const int v = HexValue(c);
+    if (v < 0) return std::nullopt;
+    bits = bits << 4 | static_cast<unsigned>(v);
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// Splits at single spaces; "read" alone and "read " both give an empty
+// argument list or an empty argument, which both mean the empty text.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    const std::size_t space = line.find(' ');
+    words.push_back(line.substr(0, space));
+    if (space == std::string_view::npos) break;
+    line.remove_prefix(space + 1);
+  }
+  return words;
+}
+
+std::string Error(std::string_view why) { return "error: " + std::string(why); }
+
+}  // namespace
+
+BatchSession::BatchSession() : calculator_(std::make_unique<Calculator>(box_)) {}
+
+std::string BatchSession::StateLine(const std::optional<std::string>& failure) const {
+  const CalculatorState& s = calculator_->State();
+  const std::string text = box_.Text();
+  std::string line = text.empty() ? "-" : HexBytes(text);
+  line += " Sum=" + Hex16(s.Sum) + " Entry=" + Hex16(s.Entry) + " Last=" + Hex16(s.LastResult) +
+          " Shown=" + std::to_string(s.ResultShown) + " Op=" + std::to_string(s.PendingOp);
+  if (failure) line += " ! " + *failure;
+  return line;
+}
+
+template <typename Action>
+std::string BatchSession::Act(Action action) {
+  std::optional<std::string> failure;
+  try {
+    action();
+  } catch (const EMathError& e) {
+    failure = e.ClassName();
+  }
+  return StateLine(failure);
+}
+
+std::string BatchSession::Answer(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::vector<std::string_view> w = Words(line);
+  if (w.empty() || w[0].empty()) return Error("empty request");
+  const std::string_view verb = w[0];
+  const std::size_t args = w.size() - 1;
+  const auto needArgs = [&](std::size_t n) { return args == n; };
+
+  if (verb == "format") {
+    if (!needArgs(1)) return Error("format takes one HEX16");
+    const std::optional<double> v = ParseHex16(w[1]);
+    if (!v) return Error("format takes 16 lower-case hex digits");
+    return FormatDisplay(*v);
+  }
+  if (verb == "read") {
+    if (args > 1) return Error("read takes one HEXBYTES");
+    const std::optional<std::string> text = ParseHexBytes(args == 1 ? w[1] : "");
+    if (!text) return Error("read takes lower-case hex bytes");
+    try {
+      return Hex16(ReadNumber(*text));
+    } catch (const EMathError& e) {
+      return e.ClassName();
+    }
+  }
+  if (verb == "separators") {
+    if (!needArgs(2) || w[1].size() != 1 || w[2].size() != 1) {
+      return Error("separators takes two single characters");
+    }
+    SetSeparators(Separators{w[1][0], w[2][0]});
+    return "ok";
+  }
+  if (verb == "reset") {
+    if (!needArgs(0)) return Error("reset takes nothing");
+    box_ = HeadlessTextBox();
+    calculator_ = std::make_unique<Calculator>(box_);
+    return "ok";
+  }
+  if (verb == "stroke") {
+    unsigned key = 0;
+    if (!needArgs(1)) return Error("stroke takes one key code");
+    const auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), key);
+    if (ec != std::errc() || end != w[1].data() + w[1].size() || key > 0xFFFF) {
+      return Error("stroke takes a decimal key code from 0 to 65535");
+    }
+    return StateLine(Stroke(*calculator_, box_, static_cast<VirtualKey>(key)));
+  }
+  if (verb == "total") {
+    if (!needArgs(0)) return Error("total takes nothing");
+    return Act([&] { calculator_->DoTotal(); });
+  }
+  if (verb == "paste") {
+    if (args > 1) return Error("paste takes one HEXBYTES");
+    std::optional<std::string> text = ParseHexBytes(args == 1 ? w[1] : "");
+    if (!text) return Error("paste takes lower-case hex bytes");
+    box_.SetClipboard(std::move(*text));
+    return Act([&] { calculator_->Paste(); });
+  }
+  if (verb == "repeat") {
+    if (!needArgs(0)) return Error("repeat takes nothing");
+    return Act([&] { box_.ToggleRepeat(); });
+  }
+  if (verb == "copy") {
+    if (!needArgs(0)) return Error("copy takes nothing");
+    return Act([&] { calculator_->Copy(); });
+  }
+  return Error("unknown request '" + std::string(verb.substr(0, 40)) + "'");
+}
+
+}  // namespace zumivo

@@ -1,0 +1,30 @@
+// The requests of the conformance driver, one line in, one line out.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Calculator.h"
+#include "HeadlessTextBox.h"
+
+namespace zumivo {
+
+class BatchSession {
+ public:
+  BatchSession();
+
+  // The answer to one request line (without its line break).  Bad requests
+  // answer "error: <why>"; nothing throws.
+  std::string Answer(std::string_view line);
+
+ private:
+  std::string StateLine(const std::optional<std::string>& failure) const;
+  template <typename Action>
+  std::string Act(Action action);
+
+  HeadlessTextBox box_;
+  std::unique_ptr<Calculator> calculator_;
+};
+
+}  // namespace zumivo
