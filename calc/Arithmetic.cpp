@@ -29,7 +29,9 @@ Extended Divide(double a, double b) {
   return static_cast<Extended>(a) / static_cast<Extended>(b);
 }
 
-Extended TimesMinusOne(Extended x) { return std::isnan(x) ? x : -x; }
+Extended TimesMinusOne(Extended x) {
+  return std::isnan(x) ? x : -x;
+}
 
 bool OverflowsDouble(Extended x) {
   return std::isfinite(x) && std::isinf(static_cast<double>(x));

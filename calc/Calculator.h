@@ -18,9 +18,9 @@ enum PendingOperation : std::int32_t {
 };
 
 struct CalculatorState {
-  double Sum = 0;         // the running total
-  double Entry = 0;       // the operand of the next operator key
-  double LastResult = 0;  // the value last computed or taken over by an operator key
+  double Sum = 0;                // the running total
+  double Entry = 0;              // the operand of the next operator key
+  double LastResult = 0;         // the value last computed or taken over by an operator key
   std::int32_t ResultShown = 0;  // 1 while the display holds a value we wrote
   std::int32_t PendingOp = OpNone;
 };

@@ -47,8 +47,7 @@ Decimal GenerateDigits(double v) {
   // when it is one too small the scaled value reaches 10^18 and is fixed up.
   // (C++20 defines >> of a negative value as a floor division.)
   int exponent = ((binaryExponent * 19728) >> 16) + 1;
-  Extended s = ScaleByPowerOfTen(std::fabs(static_cast<Extended>(v)),
-                                 kGeneratedDigits - exponent);
+  Extended s = ScaleByPowerOfTen(std::fabs(static_cast<Extended>(v)), kGeneratedDigits - exponent);
   s = __builtin_rintl(s);
   if (s >= pow10::kSmall[kGeneratedDigits]) {
     s = __builtin_rintl(s / 10);
@@ -136,7 +135,8 @@ void WriteExponentForm(const Decimal& d, bool negative, Separators sep, Writer& 
   w.Put('E');
   char exponent[8];
   int n = 0;
-  for (int e = d.exponent - 1; e > 0 || n == 0; e /= 10) exponent[n++] = static_cast<char>('0' + e % 10);
+  for (int e = d.exponent - 1; e > 0 || n == 0; e /= 10)
+    exponent[n++] = static_cast<char>('0' + e % 10);
   while (n > 0) w.Put(exponent[--n]);
 }
 

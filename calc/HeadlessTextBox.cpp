@@ -5,7 +5,9 @@
 namespace zumivo {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 char TypedCharacter(VirtualKey key) {
   if (IsKeypadDigit(key)) return static_cast<char>('0' + (key - vk::Numpad0));
@@ -26,7 +28,9 @@ void HeadlessTextBox::SetText(std::string_view text) {
   caret_ = selectionAnchor_ = 0;
 }
 
-void HeadlessTextBox::PlaceCaretAtEnd() { caret_ = selectionAnchor_ = text_.size(); }
+void HeadlessTextBox::PlaceCaretAtEnd() {
+  caret_ = selectionAnchor_ = text_.size();
+}
 
 void HeadlessTextBox::SelectAll() {
   selectionAnchor_ = 0;
@@ -34,15 +38,17 @@ void HeadlessTextBox::SelectAll() {
 }
 
 void HeadlessTextBox::CopySelectionToClipboard() {
-  const auto [from, to] = std::minmax(selectionAnchor_, caret_);
-  clipboard_ = text_.substr(from, to - from);
+  const std::size_t from = std::min(selectionAnchor_, caret_);
+  clipboard_ = text_.substr(from, std::max(selectionAnchor_, caret_) - from);
 }
 
-void HeadlessTextBox::PasteFromClipboard() { Insert(clipboard_); }
+void HeadlessTextBox::PasteFromClipboard() {
+  Insert(clipboard_);
+}
 
 void HeadlessTextBox::Insert(std::string_view s) {
-  const auto [from, to] = std::minmax(selectionAnchor_, caret_);
-  text_.replace(from, to - from, s);
+  const std::size_t from = std::min(selectionAnchor_, caret_);
+  text_.replace(from, std::max(selectionAnchor_, caret_) - from, s);
   caret_ = selectionAnchor_ = from + s.size();
 }
 
@@ -63,12 +69,12 @@ std::size_t HeadlessTextBox::CharacterAfter(std::size_t at) const {
 }
 
 void HeadlessTextBox::ApplyKey(VirtualKey key) {
-  const auto [from, to] = std::minmax(selectionAnchor_, caret_);
+  // Copies, not references: the cases below move the caret.
+  const std::size_t from = std::min(selectionAnchor_, caret_);
+  const std::size_t to = std::max(selectionAnchor_, caret_);
   const bool hasSelection = from != to;
   switch (key) {
-    case vk::Return:
-      Insert("\r\n");
-      return;
+    case vk::Return: Insert("\r\n"); return;
     case vk::Back:
       if (hasSelection) return Insert("");
       caret_ = selectionAnchor_ = CharacterBefore(caret_);
@@ -81,9 +87,7 @@ void HeadlessTextBox::ApplyKey(VirtualKey key) {
     case vk::Left:
       caret_ = selectionAnchor_ = hasSelection ? from : CharacterBefore(caret_);
       return;
-    case vk::Right:
-      caret_ = selectionAnchor_ = hasSelection ? to : CharacterAfter(caret_);
-      return;
+    case vk::Right: caret_ = selectionAnchor_ = hasSelection ? to : CharacterAfter(caret_); return;
     case vk::Home: {
       const std::size_t lineBreak = caret_ == 0 ? std::string::npos : text_.rfind('\n', caret_ - 1);
       caret_ = selectionAnchor_ = lineBreak == std::string::npos ? 0 : lineBreak + 1;

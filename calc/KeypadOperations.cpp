@@ -32,7 +32,9 @@ void Calculator::AllClear() {
   state_.LastResult = 0;
 }
 
-void Calculator::ShowResult(double value) { window_.SetText(FormatDisplay(value)); }
+void Calculator::ShowResult(double value) {
+  window_.SetText(FormatDisplay(value));
+}
 
 void Calculator::AddOrSubtract(bool subtract) {
   const std::int32_t op = state_.PendingOp;
@@ -86,12 +88,8 @@ void Calculator::AddOrSubtract(bool subtract) {
 void Calculator::MultiplyOrDivide(PendingOperation next) {
   CalculatorState& s = state_;
   switch (s.PendingOp) {
-    case OpMultiply:
-      s.LastResult = Store(Multiply(s.LastResult, s.Entry));
-      break;
-    case OpDivide:
-      s.LastResult = Store(Divide(s.LastResult, s.Entry));
-      break;
+    case OpMultiply: s.LastResult = Store(Multiply(s.LastResult, s.Entry)); break;
+    case OpDivide: s.LastResult = Store(Divide(s.LastResult, s.Entry)); break;
     default:  // OpNone, OpTotalShown: the chain starts with Entry
       s.LastResult = s.Entry;
       break;

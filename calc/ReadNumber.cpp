@@ -33,10 +33,16 @@ class Cursor {
   std::size_t position_ = 0;
 };
 
-bool IsWhiteSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsWhiteSpace(unsigned char c) {
+  return c == ' ' || (c >= 9 && c <= 13);
+}
+bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
 
-double SignedZero(bool negative) { return negative ? -0.0 : 0.0; }
+double SignedZero(bool negative) {
+  return negative ? -0.0 : 0.0;
+}
 
 // 10^m for 1 <= m <= 4932, built the way the reading rule always built it:
 // 10^(m mod 8), then times 10^8, 10^16, ... 10^4096 for each set bit of m,
@@ -55,7 +61,8 @@ Extended PowerOfTen(std::int64_t m) {
 double ToDouble(Extended x) {
   if (!std::isfinite(x) || x == 0) return static_cast<double>(x);
   const int e = std::ilogb(x);
-  if (e >= 1024) return std::copysign(std::numeric_limits<double>::infinity(), static_cast<double>(x));
+  if (e >= 1024)
+    return std::copysign(std::numeric_limits<double>::infinity(), static_cast<double>(x));
   if (e < -1074) return SignedZero(std::signbit(x));
   if (e == 1023) {
     // Clear the 11 significand bits a double does not have: then the

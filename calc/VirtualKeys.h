@@ -41,7 +41,9 @@ inline constexpr bool IsKeypadOperator(VirtualKey key) {
   return key == vk::Add || key == vk::Subtract || key == vk::Multiply || key == vk::Divide;
 }
 
-inline constexpr bool IsArrow(VirtualKey key) { return key >= vk::Left && key <= vk::Down; }
+inline constexpr bool IsArrow(VirtualKey key) {
+  return key >= vk::Left && key <= vk::Down;
+}
 
 // Keys that, after a result, replace it instead of ending its protection:
 // the codes that are ASCII letters or digits as character codes (so keypad 1

@@ -76,7 +76,9 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-std::string Error(std::string_view why) { return "error: " + std::string(why); }
+std::string Error(std::string_view why) {
+  return "error: " + std::string(why);
+}
 
 }  // namespace
 

@@ -1,0 +1,82 @@
+// The conformance driver's requests and answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BatchSession.h"
+#include "Separators.h"
+
+namespace zumivo {
+namespace {
+
+TEST(BatchSession, AnswersEachRequestWithOneLine) {
+  BatchSession s;
+  const std::pair<const char*, const char*> dialogue[] = {
+      {"format 3ff0000000000000", "1"},
+      {"format 40934a456d5cfaad", "1,234.56780000000003"},
+      {"format 7ff0000000000000", "INF"},
+      {"read 313233342e35363738", "40934a456d5cfaad"},
+      {"read", "0000000000000000"},
+      {"read 2d", "8000000000000000"},
+      {"read 396534393332", "EOverflow"},
+      {"stroke 97",
+       "31 Sum=0000000000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 107",
+       "31 Sum=3ff0000000000000 Entry=3ff0000000000000 Last=3ff0000000000000 Shown=1 Op=0"},
+      {"stroke 46",
+       "- Sum=3ff0000000000000 Entry=0000000000000000 Last=3ff0000000000000 Shown=0 Op=0"},
+      {"stroke 111",
+       "30 Sum=3ff0000000000000 Entry=0000000000000000 Last=0000000000000000 Shown=1 Op=2"},
+      {"stroke 107",
+       "2b Sum=3ff0000000000000 Entry=0000000000000000 Last=0000000000000000 Shown=1 Op=2 ! "
+       "EInvalidOp"},
+      {"total",
+       "31 Sum=3ff0000000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=1 Op=9"},
+      {"repeat",
+       "31 Sum=3ff0000000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=1 Op=9"},
+      {"paste 31322c333435",
+       "31322c333435 Sum=40c81c8000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=1 "
+       "Op=9"},
+      {"copy",
+       "31322c333435 Sum=40c81c8000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=1 "
+       "Op=9"},
+      {"paste 396534393332",
+       "396534393332 Sum=40c81c8000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=1 "
+       "Op=9 ! EOverflow"},
+      {"separators . ,", "ok"},
+      {"format 4093490000000000", "1.234,25"},
+      {"separators , .", "ok"},
+      {"reset", "ok"},
+      {"stroke 13",
+       "30 Sum=0000000000000000 Entry=0000000000000000 Last=0000000000000000 Shown=1 Op=0"},
+  };
+  for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
+}
+
+TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
+  BatchSession s;
+  const char* bad[] = {"",
+                       "hello",
+                       "format 3ff",
+                       "format 3FF0000000000000",
+                       "format 3ff000000000000g",
+                       "read 3",
+                       "read zz",
+                       "read 31 32",
+                       "separators ,",
+                       "separators ,, .",
+                       "stroke",
+                       "stroke 65536",
+                       "stroke -1",
+                       "stroke 1x",
+                       "total now",
+                       "reset 1"};
+  for (const char* request : bad) {
+    EXPECT_EQ(s.Answer(request).rfind("error: ", 0), 0u) << request;
+  }
+  EXPECT_EQ(s.Answer("stroke 97").substr(0, 2), "31");
+  SetSeparators(Separators{});
+}
+
+}  // namespace
+}  // namespace zumivo

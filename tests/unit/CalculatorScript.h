@@ -1,0 +1,77 @@
+// Drives a calculator on a headless text box from a short script, so that
+// tests read like the keys a user presses:
+//
+//   "1 2 + * Del Total Paste:12,5 Repeat"
+//
+// Digits and "." are keypad keys, "+ - * /" the keypad operators; "Enter",
+// "Del", "Esc", "Back", "Home", "End", "Left", "Right", "Up", "Down",
+// "Ctrl", "F5", "F12", "K<n>" (any key code n) are whole key strokes;
+// "Total", "Copy", "Paste:<clipboard text>" and "Repeat" are the commands.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Calculator.h"
+#include "HeadlessTextBox.h"
+
+namespace zumivo::testing {
+
+struct ScriptedCalculator {
+  explicit ScriptedCalculator(CalculatorState initial = {}) : calculator(box, initial) {}
+
+  // Runs the script; returns the failure of its last action.  Every failure
+  // on the way is also kept in `failures`.
+  std::optional<std::string> Run(const std::string& script) {
+    static const std::map<std::string, VirtualKey> kKeys = {
+        {"+", vk::Add},       {"-", vk::Subtract},   {"*", vk::Multiply}, {"/", vk::Divide},
+        {".", vk::Decimal},   {"Enter", vk::Return}, {"Del", vk::Delete}, {"Esc", vk::Escape},
+        {"Back", vk::Back},   {"Home", vk::Home},    {"End", vk::End},    {"Left", vk::Left},
+        {"Right", vk::Right}, {"Up", vk::Up},        {"Down", vk::Down},  {"Ctrl", vk::Control},
+        {"F5", 116},          {"F12", vk::F12},
+    };
+    std::optional<std::string> failure;
+    std::istringstream words(script);
+    std::string w;
+    while (words >> w) {
+      std::optional<std::string> f;
+      try {
+        if (w.size() == 1 && w[0] >= '0' && w[0] <= '9') {
+          f = Stroke(calculator, box, static_cast<VirtualKey>(vk::Numpad0 + (w[0] - '0')));
+        } else if (kKeys.count(w)) {
+          f = Stroke(calculator, box, kKeys.at(w));
+        } else if (w[0] == 'K') {
+          f = Stroke(calculator, box, static_cast<VirtualKey>(std::stoi(w.substr(1))));
+        } else if (w == "Total") {
+          calculator.DoTotal();
+        } else if (w == "Copy") {
+          calculator.Copy();
+        } else if (w.rfind("Paste:", 0) == 0) {
+          box.SetClipboard(w.substr(6));
+          calculator.Paste();
+        } else if (w == "Repeat") {
+          box.ToggleRepeat();
+        } else {
+          throw std::invalid_argument("unknown script word " + w);
+        }
+      } catch (const EMathError& e) {
+        f = e.ClassName();
+      }
+      if (f) failures.push_back(*f);
+      failure = f;
+    }
+    return failure;
+  }
+
+  const CalculatorState& State() const { return calculator.State(); }
+  std::string Display() const { return box.Text(); }
+
+  HeadlessTextBox box;
+  Calculator calculator;
+  std::vector<std::string> failures;
+};
+
+}  // namespace zumivo::testing
