@@ -18,5 +18,7 @@ for target in build-sanitize/fuzz_*; do
   corpus="build-sanitize/corpus/$name"
   mkdir -p "$corpus"
   echo "-- $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 "$corpus" tests/fuzz/seeds/"${name#fuzz_}" 2>&1 | tail -n 3
+  "$target" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="build-sanitize/$name-" "$corpus" > "build-sanitize/$name.log" 2>&1 ||
+    { tail -n 40 "build-sanitize/$name.log"; echo "$name failed"; exit 1; }
+  grep -E '^(Done|#[0-9]+ *DONE)' "build-sanitize/$name.log" | tail -n 1
 done

@@ -1,0 +1,72 @@
+// Random sequences of keys and commands on a calculator with a headless
+// display: no crash, no undefined behaviour, and the state never leaves what
+// the adding machine can be in.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "Calculator.h"
+#include "FormatDisplay.h"
+#include "HeadlessTextBox.h"
+
+namespace {
+
+using namespace zumivo;
+
+constexpr VirtualKey kKeys[] = {96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 110,
+                                106, 107, 109, 111, 13,  46,  27,  8,   37,  38,  39,
+                                40,  35,  36,  17,  16,  65,  116, 123, 49,  108};
+
+void Check(const Calculator& c, const HeadlessTextBox& box) {
+  const CalculatorState& s = c.State();
+  if (s.ResultShown != 0 && s.ResultShown != 1) std::abort();
+  if (s.PendingOp != OpNone && s.PendingOp != OpMultiply && s.PendingOp != OpDivide &&
+      s.PendingOp != OpTotalShown) {
+    std::abort();
+  }
+  if (box.Caret() > box.Text().size()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  HeadlessTextBox box;
+  Calculator calc(box);
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t b = data[i];
+    const unsigned action = b % 40;
+    if (action < std::size(kKeys)) {
+      const VirtualKey key = kKeys[action];
+      const bool failed = Stroke(calc, box, key).has_value();
+      // A successful operator key leaves its result on display, caret at the end.
+      const bool isOperator = key == 13 || key == 106 || key == 107 || key == 109 || key == 111;
+      if (isOperator && !failed) {
+        if (box.Text() != FormatDisplay(calc.State().LastResult)) std::abort();
+        if (box.Caret() != box.Text().size() || calc.State().ResultShown != 1) std::abort();
+      }
+    } else if (action == 32) {
+      calc.DoTotal();
+      if (box.Text() != FormatDisplay(calc.State().Sum)) std::abort();
+    } else if (action == 33) {
+      box.ToggleRepeat();
+    } else if (action == 34) {
+      calc.Copy();
+      if (box.Clipboard() != box.Text()) std::abort();
+    } else {
+      // Paste the next few input bytes.
+      const std::size_t n = std::min<std::size_t>(b % 13, size - i - 1);
+      box.SetClipboard(std::string(reinterpret_cast<const char*>(data + i + 1), n));
+      i += n;
+      try {
+        calc.Paste();
+      } catch (const EMathError&) {
+        continue;
+      }
+      if (box.Text() != FormatDisplay(calc.State().Sum)) std::abort();
+    }
+    Check(calc, box);
+  }
+  return 0;
+}
