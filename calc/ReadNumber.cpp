@@ -21,16 +21,16 @@ constexpr std::int64_t kMaxDecimalExponent = 4932;
 // A byte cursor that reads NUL past the end, so look-aheads need no checks.
 class Cursor {
  public:
-  explicit Cursor(std::string_view text) : text_(text) {}
+  explicit Cursor(std::string_view text)
+      : at_(reinterpret_cast<const unsigned char*>(text.data())), end_(at_ + text.size()) {}
   unsigned char Peek(std::size_t ahead = 0) const {
-    const std::size_t at = position_ + ahead;
-    return at < text_.size() ? static_cast<unsigned char>(text_[at]) : 0;
+    return ahead < static_cast<std::size_t>(end_ - at_) ? at_[ahead] : 0;
   }
-  void Skip(std::size_t n = 1) { position_ += n; }
+  void Skip(std::size_t n = 1) { at_ += n; }
 
  private:
-  std::string_view text_;
-  std::size_t position_ = 0;
+  const unsigned char* at_;
+  const unsigned char* end_;
 };
 
 bool IsWhiteSpace(unsigned char c) {
@@ -49,10 +49,18 @@ double SignedZero(bool negative) {
 // each product rounded to extended.
 Extended PowerOfTen(std::int64_t m) {
   Extended q = pow10::kSmall[m & 7];
-  for (int j = 3; j <= 12; ++j) {
+  for (int j = 3; (m >> j) != 0; ++j) {
     if ((m >> j) & 1) q *= pow10::kBinary[j - 3];
   }
   return q;
+}
+
+// The binary exponent e of a finite non-zero x (2^e <= |x| < 2^(e+1)), read
+// from its bits; extended denormals, far below any double, all give -16383.
+int BinaryExponent(Extended x) {
+  std::uint16_t signAndExponent;
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+  return (signAndExponent & 0x7FFF) - 16383;
 }
 
 // The last rounding, extended to double.  The top binade is truncated, not
@@ -60,7 +68,7 @@ Extended PowerOfTen(std::int64_t m) {
 // below half the smallest denormal's binade become zero.
 double ToDouble(Extended x) {
   if (!std::isfinite(x) || x == 0) return static_cast<double>(x);
-  const int e = std::ilogb(x);
+  const int e = BinaryExponent(x);
   if (e >= 1024)
     return std::copysign(std::numeric_limits<double>::infinity(), static_cast<double>(x));
   if (e < -1074) return SignedZero(std::signbit(x));
@@ -106,18 +114,28 @@ double ReadNumber(std::string_view text) {
   std::int64_t place = 0;
   bool anyDigit = false;
   bool afterPoint = false;
+  // Zeros before the first significant digit only move the point.
+  for (;; in.Skip()) {
+    const unsigned char c = in.Peek();
+    if (c == '0') {
+      anyDigit = true;
+      place -= afterPoint;
+    } else if (c == '.' && !afterPoint) {
+      afterPoint = true;
+    } else {
+      break;
+    }
+  }
   for (;; in.Skip()) {
     const unsigned char c = in.Peek();
     if (IsDigit(c)) {
       anyDigit = true;
-      if (mantissa == 0 && c == '0') {
-        if (afterPoint) --place;  // a leading zero: not significant
-      } else if (digitsInMantissa < kSignificantDigits) {
+      if (digitsInMantissa < kSignificantDigits) {
         mantissa = mantissa * 10 + (c - '0');
         ++digitsInMantissa;
-        if (afterPoint) --place;
-      } else if (!afterPoint) {
-        ++place;  // cut off, but it still moves the decimal point
+        place -= afterPoint;
+      } else {
+        place += !afterPoint;  // cut off, but it still moves the point
       }
     } else if (c == '.' && !afterPoint) {
       afterPoint = true;

@@ -16,5 +16,6 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZUMIVO_WINDOW=ON -DZUMIVO_BENCHMARKS=ON -DBUILD_TESTING=ON -DZUMIVO_SANITIZE=OFF -DZUMIVO_FUZZERS=OFF
 cmake --build build
