@@ -1,0 +1,184 @@
+#include "DisplayMemo.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "ExceptionBox.h"
+#include "VirtualKeyMapping.h"
+
+namespace zumivo {
+
+std::string DisplayTextOf(const QString& inserted) {
+  // What QTextCursor::insertText and QTextDocument::toPlainText make of a
+  // text: CR LF, CR, LF and the Unicode paragraph separator each end a
+  // block, and a line separator or a no-break space reads back as LF or a
+  // space.
+  QString out;
+  out.reserve(inserted.size() + inserted.size() / 8);
+  const qsizetype n = inserted.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = inserted.at(i).unicode();
+    switch (c) {
+      case u'\r':
+        if (i + 1 < n && inserted.at(i + 1) == u'\n') ++i;
+        [[fallthrough]];
+      case u'\n':
+      case QChar::ParagraphSeparator:
+      case QChar::LineSeparator:
+      case 0xFDD0:  // QTextBeginningOfFrame
+      case 0xFDD1:  // QTextEndOfFrame
+        out += u"\r\n";
+        break;
+      case QChar::Nbsp: out += u' '; break;
+      default: out += QChar(c);
+    }
+  }
+  return out.toStdString();
+}
+
+QString LeftWithoutSplitting(const QString& text, qsizetype max) {
+  if (text.size() <= max) return text;
+  qsizetype cut = max;
+  if (cut > 0 && text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut);
+}
+
+DisplayMemo::DisplayMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  QTextOption option = document()->defaultTextOption();
+  option.setAlignment(Qt::AlignRight);
+  document()->setDefaultTextOption(option);
+  document()->setDocumentMargin(1);
+}
+
+bool DisplayMemo::IsMenuShortcut(const QKeyEvent& event) const {
+  const QKeySequence pressed(
+      QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+  return menuShortcuts_.contains(pressed);
+}
+
+bool DisplayMemo::event(QEvent* e) {
+  // The box claims Ctrl+C and Ctrl+V for its own copy and paste; declining
+  // the override lets the window's menu command run instead.
+  if (e->type() == QEvent::ShortcutOverride && IsMenuShortcut(*static_cast<QKeyEvent*>(e))) {
+    e->ignore();
+    return true;
+  }
+  return QPlainTextEdit::event(e);
+}
+
+void DisplayMemo::keyPressEvent(QKeyEvent* e) {
+  CommitPendingPaste();
+  VirtualKey key = WindowsVirtualKey(*e);
+  const bool handled = ReportFailures(this, [&] {
+    if (OnKeyDown) OnKeyDown(this, key, e->modifiers());
+  });
+  if (!handled) {
+    e->accept();
+    return;
+  }
+  // A keypad digit types its digit and the decimal key types "." whatever
+  // NumLock and the keyboard layout would make of them.
+  const QString keypad = KeypadCharacter(Qt::Key(e->key()), e->modifiers());
+  if (!keypad.isEmpty() && e->text() != keypad) {
+    QKeyEvent typed(QEvent::KeyPress,
+                    keypad == u"." ? Qt::Key_Period : Qt::Key_0 + keypad[0].digitValue(),
+                    e->modifiers(), keypad, e->isAutoRepeat(), ushort(e->count()));
+    QPlainTextEdit::keyPressEvent(&typed);
+    e->setAccepted(typed.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
+  // A held key comes up once: the releases Qt reports between repeats are
+  // not key strokes.  A Tab that moved the focus away comes up elsewhere.
+  if (!e->isAutoRepeat() && hasFocus()) {
+    VirtualKey key = WindowsVirtualKey(*e);
+    ReportFailures(this, [&] {
+      if (OnKeyUp) OnKeyUp(this, key, e->modifiers());
+    });
+  }
+  QPlainTextEdit::keyReleaseEvent(e);
+}
+
+QMimeData* DisplayMemo::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(textCursor().selection().toPlainText());
+  return data;
+}
+
+bool DisplayMemo::canInsertFromMimeData(const QMimeData* source) const {
+  return source && source->hasText();
+}
+
+void DisplayMemo::insertFromMimeData(const QMimeData* source) {
+  CommitPendingPaste();
+  if (source && source->hasText())
+    insertPlainText(LeftWithoutSplitting(source->text(), kMaxPastedCharacters));
+}
+
+std::string DisplayMemo::Utf8Text() const {
+  if (pending_) return DisplayTextOf(*pending_);
+  return toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+}
+
+void DisplayMemo::SetUtf8Text(std::string_view text) {
+  pending_.reset();
+  if (Utf8Text() == text) return;
+  setPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void DisplayMemo::ClearText() {
+  pending_.reset();
+  clear();
+}
+
+void DisplayMemo::PlaceCaretAtEnd() {
+  CommitPendingPaste();
+  moveCursor(QTextCursor::End);
+}
+
+void DisplayMemo::SelectAllText() {
+  CommitPendingPaste();
+  selectAll();
+}
+
+void DisplayMemo::CopySelection() {
+  CommitPendingPaste();
+  copy();
+}
+
+void DisplayMemo::PasteClipboardText() {
+  CommitPendingPaste();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) return;
+  QString text = LeftWithoutSplitting(data->text(), kMaxPastedCharacters);
+  if (document()->isEmpty()) {
+    pending_ = std::move(text);
+  } else {
+    insertPlainText(text);
+  }
+}
+
+void DisplayMemo::CommitPendingPaste() {
+  if (!pending_) return;
+  const QString text = std::move(*pending_);
+  pending_.reset();
+  setPlainText(text);
+  moveCursor(QTextCursor::End);
+}
+
+}  // namespace zumivo

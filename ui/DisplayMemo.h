@@ -1,0 +1,87 @@
+// The display and entry line: a multi-line text box that shows one line,
+// right-aligned, wrapping, without scroll bars.  It delivers its key events
+// to the form's two handlers around its own handling of the key:
+//
+//   press:   menu shortcuts are left to the window (ShortcutOverride
+//            declined), Tab moves the focus (Qt does that before
+//            keyPressEvent), then OnKeyDown, then the box applies the key;
+//   release: OnKeyUp, once per key stroke (auto-repeat releases skipped).
+//
+// A failure in OnKeyDown is reported and the box does not apply that key.
+//
+// Pasting: the Paste command reads the clipboard into a pending text that is
+// not laid out (laying out a long line costs time quadratic in its length),
+// reads the number from it and replaces it with the result; only a failed
+// read commits it to the box.  The box keeps at most kMaxPastedCharacters of
+// a pasted text, its own paste (Shift+Insert, middle click, drop) included.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QPlainTextEdit>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "VirtualKeys.h"
+
+namespace zumivo {
+
+class DisplayMemo final : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  using KeyHandler =
+      std::function<void(QObject* sender, VirtualKey& key, Qt::KeyboardModifiers shift)>;
+
+  // The longest text the box takes from a paste, in UTF-16 code units.
+  static constexpr qsizetype kMaxPastedCharacters = 32767;
+
+  explicit DisplayMemo(QWidget* parent = nullptr);
+
+  KeyHandler OnKeyDown;
+  KeyHandler OnKeyUp;
+
+  // Key combinations that belong to the window's menu, never to the box.
+  void SetMenuShortcuts(QList<QKeySequence> shortcuts) { menuShortcuts_ = std::move(shortcuts); }
+
+  // The whole text as UTF-8, lines joined by CR LF (a pending paste included).
+  std::string Utf8Text() const;
+  // Replaces the whole text; the same text again changes nothing.
+  void SetUtf8Text(std::string_view text);
+  void ClearText();
+  void PlaceCaretAtEnd();
+  void SelectAllText();
+  // Copies the selection to the clipboard as plain text.
+  void CopySelection();
+  // Inserts the clipboard's plain text at the caret in place of the selection.
+  void PasteClipboardText();
+  // Lays a pending paste out in the box, caret after it.  Nothing to do when
+  // none is pending.
+  void CommitPendingPaste();
+  bool HasPendingPaste() const { return pending_.has_value(); }
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  bool IsMenuShortcut(const QKeyEvent& event) const;
+
+  QList<QKeySequence> menuShortcuts_;
+  std::optional<QString> pending_;  // pasted into an empty box, not yet laid out
+};
+
+// The display text a box would read back after the text was inserted into it
+// (line breaks of every kind as CR LF, no-break spaces as spaces), in UTF-8.
+std::string DisplayTextOf(const QString& inserted);
+
+// At most max UTF-16 code units of text, never splitting a surrogate pair.
+QString LeftWithoutSplitting(const QString& text, qsizetype max);
+
+}  // namespace zumivo

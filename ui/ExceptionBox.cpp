@@ -1,0 +1,28 @@
+#include "ExceptionBox.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace zumivo {
+
+QString ExceptionBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty()) {
+    // Back over UTF-8 continuation bytes to the last character's first byte.
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+    if (static_cast<unsigned char>(text[last]) > '.') text += '.';
+  }
+  return QString::fromStdString(text);
+}
+
+void ShowException(QWidget* parent, const std::exception& failure) {
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                  ExceptionBoxText(failure.what()), QMessageBox::Ok, parent);
+  box.setObjectName(QStringLiteral("exceptionBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace zumivo

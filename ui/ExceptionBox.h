@@ -1,0 +1,44 @@
+// The exception box: how every failure that escapes one of the window's
+// handlers is reported.  Qt must never see an exception unwind through its
+// event loop, so each entry point (key event, click, menu command, start-up)
+// runs its work through ReportFailures.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+class QWidget;
+
+namespace zumivo {
+
+// The box's text: the message, with "." appended when its last character is
+// above "." in code order (its first byte compared, so every letter, digit
+// and multi-byte character gets one; ".", ")", " " and the like do not).
+//   "浮動小数点数のオーバーフロー" -> "浮動小数点数のオーバーフロー."
+//   "Bad value (7)" -> "Bad value (7)"
+//   ""              -> ""
+QString ExceptionBoxText(std::string_view message);
+
+// Shows the modal box: caption the application's display name, the stop
+// icon, one OK button.  Returns when the user closes it.
+void ShowException(QWidget* parent, const std::exception& failure);
+
+// Runs work; a failure it throws is shown in the exception box and the event
+// loop goes on.  Returns false when work failed.
+template <typename Work>
+bool ReportFailures(QWidget* parent, Work&& work) {
+  try {
+    std::forward<Work>(work)();
+    return true;
+  } catch (const std::exception& failure) {
+    ShowException(parent, failure);
+  } catch (...) {
+    ShowException(parent, std::runtime_error("Unknown failure"));
+  }
+  return false;
+}
+
+}  // namespace zumivo

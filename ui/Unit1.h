@@ -1,0 +1,68 @@
+// The main form: the display Memo1, the Total button Button1 and the menu
+// bar MainMenu1.  It owns the calculator, routes the window's events to it
+// and carries the menu commands.  Every handler may throw; the entry points
+// that Qt calls report the failure in the exception box.
+#pragma once
+
+#include <QMainWindow>
+
+#include "Calculator.h"
+#include "CalculatorWindow.h"
+#include "DisplayMemo.h"
+#include "TotalButton.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // Components.  Owned by the form through Qt's parent tree.
+  zumivo::DisplayMemo* Memo1;
+  QMenuBar* MainMenu1;
+  QAction* Exit1;
+  QMenu* Edit5;
+  QAction* Copy1;
+  QAction* Paste1;
+  QAction* N1;
+  zumivo::TotalButton* Button1;
+  QAction* N2;
+  QAction* Repeat1;
+
+  // Event handlers.
+  void Memo1KeyUp(QObject* Sender, zumivo::VirtualKey& Key, Qt::KeyboardModifiers Shift);
+  void Exit1Click(QObject* Sender);
+  void Memo1KeyDown(QObject* Sender, zumivo::VirtualKey& Key, Qt::KeyboardModifiers Shift);
+  void Copy1Click(QObject* Sender);
+  void Paste1Click(QObject* Sender);
+  void N1Click(QObject* Sender);
+  void Button1Click(QObject* Sender);
+  void Repeat1Click(QObject* Sender);
+
+  const zumivo::CalculatorState& State() const { return calculator_.State(); }
+
+  // zumivo::CalculatorWindow: the display and the Repeat option.
+  std::string Text() const override;
+  void SetText(std::string_view text) override;
+  void Clear() override;
+  void PlaceCaretAtEnd() override;
+  void SelectAll() override;
+  void CopySelectionToClipboard() override;
+  void PasteFromClipboard() override;
+  bool RepeatChecked() const override;
+
+ private:
+  void BuildMenu();
+  void BuildControls();
+  // Connects a menu item to its handler inside the failure report.
+  void Wire(QAction* item, void (TForm1::*handler)(QObject*));
+
+  zumivo::Calculator calculator_;
+};
+
+// The main form, once the entry function has created it.
+extern TForm1* Form1;

@@ -1,0 +1,41 @@
+// The entry function: the application, its title and icon, the separators
+// from the user's numeric conventions, and the main form.
+#include <QApplication>
+#include <clocale>
+
+#include "AppIcon.h"
+#include "ExceptionBox.h"
+#include "Extended.h"
+#include "Separators.h"
+#include "Unit1.h"
+#include "X11AutoRepeat.h"
+
+int main(int argc, char** argv) {
+  // QApplication sets the C locale from the environment, so the separators
+  // are read after it.
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zumivo"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
+  QApplication::setApplicationVersion(QStringLiteral("0.02"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zumivo.Zumivo"));
+  QApplication::setWindowIcon(zumivo::ApplicationIcon());
+
+  zumivo::ReportFailures(nullptr, [] {
+    // Loading Qt's plugins may have touched the floating-point unit.
+    zumivo::UseExtendedPrecision();
+    const std::lconv* conventions = std::localeconv();
+    zumivo::SetSeparators(
+        zumivo::SeparatorsFromConventions(conventions->thousands_sep, conventions->decimal_point));
+    zumivo::EnableDetectableAutoRepeat();
+
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    form.activateWindow();
+    QApplication::exec();
+    Form1 = nullptr;
+  });
+  // Closing the window in any way, and a failure at start, end the program
+  // with 0.
+  return 0;
+}
