@@ -118,6 +118,7 @@ void BM_Paste(benchmark::State& state) {
 BENCHMARK(BM_Paste)
     ->RangeMultiplier(2)
     ->Range(1 << 20, 16 << 20)
+    ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
