@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "ModalBox.h"
+
 namespace zumivo {
 
 QString ExceptionBoxText(std::string_view message) {
@@ -21,8 +23,7 @@ void ShowException(QWidget* parent, const std::exception& failure) {
                   ExceptionBoxText(failure.what()), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("exceptionBox"));
   box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  RunModal(box);
 }
 
 }  // namespace zumivo

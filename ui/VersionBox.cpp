@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "ModalBox.h"
+
 namespace zumivo {
 namespace {
 
@@ -39,8 +41,7 @@ void ShowVersionBox(QWidget* parent) {
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  RunModal(box);
 }
 
 }  // namespace zumivo

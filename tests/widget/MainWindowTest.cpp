@@ -1,0 +1,690 @@
+// The main form on the offscreen platform: which handlers see which keys and
+// in what order, the menu and its shortcuts against the text box, the focus,
+// the Total button, the boxes, and the clipboard commands.
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "HeadlessTextBox.h"
+#include "MathErrors.h"
+#include "ModalBoxCatcher.h"
+#include "Unit1.h"
+
+using namespace zumivo;
+
+namespace {
+
+// One key of a test script: what the window gets and what the headless box
+// gets for the same key.
+struct ScriptKey {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  VirtualKey vk;
+};
+
+std::optional<ScriptKey> KeyOf(const QString& token) {
+  const auto kp = Qt::KeypadModifier;
+  if (token.size() == 1 && token[0].isDigit())
+    return ScriptKey{Qt::Key(Qt::Key_0 + token[0].digitValue()), kp,
+                     VirtualKey(96 + token[0].digitValue())};
+  static const std::pair<const char*, ScriptKey> named[] = {
+      {".", {Qt::Key_Period, kp, 110}},   {"+", {Qt::Key_Plus, kp, 107}},
+      {"-", {Qt::Key_Minus, kp, 109}},    {"*", {Qt::Key_Asterisk, kp, 106}},
+      {"/", {Qt::Key_Slash, kp, 111}},    {"Enter", {Qt::Key_Enter, kp, 13}},
+      {"Ret", {Qt::Key_Return, {}, 13}},  {"Del", {Qt::Key_Delete, {}, 46}},
+      {"Esc", {Qt::Key_Escape, {}, 27}},  {"Left", {Qt::Key_Left, {}, 37}},
+      {"Right", {Qt::Key_Right, {}, 39}}, {"Up", {Qt::Key_Up, {}, 38}},
+      {"Down", {Qt::Key_Down, {}, 40}},   {"BS", {Qt::Key_Backspace, {}, 8}},
+      {"Home", {Qt::Key_Home, {}, 36}},   {"End", {Qt::Key_End, {}, 35}},
+      {"F5", {Qt::Key_F5, {}, 116}},      {"F12", {Qt::Key_F12, {}, 123}},
+      {"off1", {Qt::Key_End, kp, 97}},    {"off5", {Qt::Key_Clear, kp, 101}},
+      {"off0", {Qt::Key_Insert, kp, 96}}, {"off.", {Qt::Key_Delete, kp, 110}},
+      {"kp,", {Qt::Key_Comma, kp, 110}},
+  };
+  for (const auto& [name, key] : named)
+    if (token == QLatin1String(name)) return key;
+  return std::nullopt;
+}
+
+// The message of a failure the headless Stroke names by its class.
+QString MessageOf(const std::string& className) {
+  if (className == "EZeroDivide") return QString::fromUtf8(EZeroDivide().what());
+  if (className == "EInvalidOp") return QString::fromUtf8(EInvalidOp().what());
+  if (className == "EOverflow") return QString::fromUtf8(EOverflow().what());
+  return QString::fromStdString(className);
+}
+
+QString DisplayOf(const TForm1& form) {
+  return QString::fromStdString(form.Text());
+}
+
+void SetClipboardText(const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startsEmptyWithTheFocusInTheDisplay();
+  void layoutAndFonts();
+  void menuIsTheTable();
+  void keysRunLikeTheHeadlessCalculator_data();
+  void keysRunLikeTheHeadlessCalculator();
+  void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
+  void failedKeyDownIsReportedAndNotApplied();
+  void arithmeticFailureShowsTheExceptionBox();
+  void heldKeyComesUpOnce();
+  void shortcutsBeatTheTextBox_data();
+  void shortcutsBeatTheTextBox();
+  void menuShortcutKeyDownReachesNoHandler();
+  void tabMovesTheFocusAndReachesNoHandler_data();
+  void tabMovesTheFocusAndReachesNoHandler();
+  void totalButtonReturnsTheFocusWithoutKeyEvents();
+  void totalButtonKeys_data();
+  void totalButtonKeys();
+  void pasteThroughTheClipboard_data();
+  void pasteThroughTheClipboard();
+  void pasteKeepsAPendingOperation();
+  void hugePasteIsReadWhole();
+  void failedPasteKeepsThePastedText();
+  void copyPutsTheDisplayOnTheClipboard();
+  void repeatTogglesTheOption();
+  void versionBox_data();
+  void versionBox();
+
+ private:
+  // Records every call of the display's two handlers with the display text
+  // at that moment.
+  void TraceHandlers();
+  void Type(const QString& script);
+  void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
+  struct Call {
+    char kind;  // 'd' key down, 'u' key up
+    int vk;
+    QString display;
+    bool operator==(const Call&) const = default;
+  };
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<ModalBoxCatcher> boxes;
+  std::vector<Call> calls;
+};
+
+void MainWindowTest::initTestCase() {
+  // As the entry function names the application.
+  QApplication::setApplicationName(QStringLiteral("Zumivo"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
+}
+
+void MainWindowTest::init() {
+  boxes = std::make_unique<ModalBoxCatcher>();
+  form = std::make_unique<TForm1>();
+  form->show();
+  form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  form->Memo1->setFocus();
+  calls.clear();
+  SetClipboardText(QString());
+}
+
+void MainWindowTest::cleanup() {
+  form.reset();
+  boxes.reset();
+}
+
+void MainWindowTest::TraceHandlers() {
+  auto down = form->Memo1->OnKeyDown;
+  auto up = form->Memo1->OnKeyUp;
+  form->Memo1->OnKeyDown = [this, down](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+    calls.push_back({'d', k, DisplayOf(*form)});
+    down(s, k, m);
+  };
+  form->Memo1->OnKeyUp = [this, up](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+    calls.push_back({'u', k, DisplayOf(*form)});
+    up(s, k, m);
+  };
+}
+
+void MainWindowTest::Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(target, key, modifiers);
+}
+
+// Space-separated keys (see KeyOf), or paste:TEXT for the Paste command.
+void MainWindowTest::Type(const QString& script) {
+  for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
+    if (token.startsWith(u"paste:")) {
+      SetClipboardText(token.mid(6));
+      form->Paste1->trigger();
+      continue;
+    }
+    const auto key = KeyOf(token);
+    QVERIFY2(key, qPrintable(token));
+    // After a box closes, the window is activated again by the event loop.
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    Key(QApplication::focusWidget(), key->key, key->modifiers);
+  }
+}
+
+void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
+  QCOMPARE(DisplayOf(*form), QString());
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QVERIFY(form->Repeat1->isChecked());
+  const CalculatorState& s = form->State();
+  QCOMPARE(s.Sum, 0.0);
+  QCOMPARE(s.Entry, 0.0);
+  QCOMPARE(s.LastResult, 0.0);
+  QCOMPARE(s.ResultShown, 0);
+  QCOMPARE(s.PendingOp, 0);
+  QCOMPARE(form->windowTitle(), QStringLiteral("Zumivo"));
+}
+
+void MainWindowTest::layoutAndFonts() {
+  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158, 23));
+  QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
+  QCOMPARE(form->Button1->text(), QStringLiteral("Total"));
+  QCOMPARE(form->centralWidget()->size(), QSize(218, 36));
+  QCOMPARE(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+  QCOMPARE(form->font().pixelSize(), 12);
+  QCOMPARE(form->Memo1->font().pixelSize(), 16);
+  // The face actually used has the menu's characters (no boxes).
+  for (const QString& caption :
+       {QStringLiteral("終了編集コピー貼り付けリピート"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ")})
+    for (QChar c : caption) QVERIFY2(QFontMetrics(form->font()).inFont(c), qPrintable(QString(c)));
+  QCOMPARE(form->Memo1->document()->defaultTextOption().alignment(), Qt::AlignRight);
+  QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QVERIFY(!form->Memo1->testAttribute(Qt::WA_InputMethodEnabled));
+  QVERIFY(!form->Memo1->accessibleName().isEmpty());
+  QVERIFY(!form->Memo1->accessibleDescription().isEmpty());
+  QVERIFY(!form->Button1->accessibleName().isEmpty());
+  QVERIFY(!form->Button1->accessibleDescription().isEmpty());
+  // One line of the display's font fits in the box.
+  const QRect inside = form->Memo1->viewport()->rect();
+  QVERIFY2(QFontMetrics(form->Memo1->font()).height() <= inside.height(),
+           qPrintable(QString::number(inside.height())));
+}
+
+void MainWindowTest::menuIsTheTable() {
+  const QList<QAction*> bar = form->MainMenu1->actions();
+  QCOMPARE(bar.size(), 3);
+  QCOMPARE(bar[0], form->Exit1);
+  QCOMPARE(bar[1], form->Edit5->menuAction());
+  QCOMPARE(bar[2], form->N1);
+  QCOMPARE(form->Exit1->text(), QStringLiteral("終了"));
+  QCOMPARE(form->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  QCOMPARE(form->Edit5->title(), QStringLiteral("編集"));
+  QCOMPARE(form->N1->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
+  QVERIFY(form->N1->shortcut().isEmpty());
+  const QList<QAction*> drop = form->Edit5->actions();
+  QCOMPARE(drop.size(), 4);
+  QCOMPARE(drop[0], form->Copy1);
+  QCOMPARE(drop[1], form->Paste1);
+  QCOMPARE(drop[2], form->N2);
+  QCOMPARE(drop[3], form->Repeat1);
+  QCOMPARE(form->Copy1->text(), QStringLiteral("コピー"));
+  QCOMPARE(form->Paste1->text(), QStringLiteral("貼り付け"));
+  QVERIFY(form->N2->isSeparator());
+  QCOMPARE(form->Repeat1->text(), QStringLiteral("リピート"));
+  QCOMPARE(form->Copy1->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+  QCOMPARE(form->Paste1->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+  QCOMPARE(form->Repeat1->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+  QVERIFY(form->Repeat1->isCheckable());
+  for (QAction* item : {form->Exit1, form->Copy1, form->Paste1, form->Repeat1, form->N1}) {
+    QVERIFY(item->isEnabled() && item->isVisible());
+    QVERIFY2(!item->text().contains(u'&'), "no access-key markers");
+  }
+}
+
+void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
+  QTest::addColumn<QString>("script");
+  QTest::newRow("add") << "1 2 + 3 4 +";
+  QTest::newRow("subtract and Enter") << "1 0 0 - 2 5 . 5 Enter";
+  QTest::newRow("repeat add") << "5 + + Enter";
+  QTest::newRow("multiply chain") << "1 2 * 3 * 2 + 1 0 -";
+  QTest::newRow("divide") << "1 0 / 4 +";
+  QTest::newRow("total twice by arrows") << "1 2 + Right Left";
+  QTest::newRow("total, digit, total") << "1 2 + Up 5 Down";
+  QTest::newRow("clear entry and all clear") << "1 2 Del 3 + 4 Esc 5 +";
+  QTest::newRow("keypad 0 after a result") << "1 2 3 4 + 0";
+  QTest::newRow("edit a result after Home") << "1 2 + Home 5";
+  QTest::newRow("Backspace") << "1 2 3 BS +";
+  QTest::newRow("Return key") << "7 Ret 8 Ret";
+  QTest::newRow("F5 and F12 after results") << "1 + F5 2 + F12 3 +";
+  QTest::newRow("NumLock off digits and point") << "off1 off5 off. off5 + off0 +";
+  QTest::newRow("keypad comma is the point") << "1 kp, 5 +";
+  QTest::newRow("division by zero") << "1 / 0 + 2 +";
+  QTest::newRow("zero by zero") << "0 / 0 Enter 5 +";
+  QTest::newRow("paste then operate") << "2 * paste:1,000 + 3 +";
+  QTest::newRow("paste text") << "4 + paste:abc 1 +";
+}
+
+// The window and the headless box run the same calculator; given the same
+// keys they must end with the same display, state and failures.  This pins
+// the order in which the window delivers a key: key-down rule, the box
+// applies it (unless the rule failed), release.
+void MainWindowTest::keysRunLikeTheHeadlessCalculator() {
+  QFETCH(QString, script);
+  HeadlessTextBox box;
+  Calculator headless(box);
+  QStringList expectedFailures;
+  for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
+    if (token.startsWith(u"paste:")) {
+      box.SetClipboard(token.mid(6).toStdString());
+      try {
+        headless.Paste();
+      } catch (const EMathError& e) {
+        expectedFailures << QString::fromUtf8(e.what());
+      }
+      continue;
+    }
+    if (auto failure = Stroke(headless, box, KeyOf(token)->vk))
+      expectedFailures << MessageOf(*failure);
+  }
+
+  Type(script);
+
+  QStringList failures;
+  for (const SeenBox& seen : boxes->Seen()) failures << seen.text;
+  for (QString& f : expectedFailures) f += u'.';
+  QCOMPARE(failures, expectedFailures);
+  QCOMPARE(DisplayOf(*form), QString::fromStdString(box.Text()));
+  const CalculatorState& got = form->State();
+  const CalculatorState& want = headless.State();
+  QCOMPARE(got.Sum, want.Sum);
+  QCOMPARE(got.Entry, want.Entry);
+  QCOMPARE(got.LastResult, want.LastResult);
+  QCOMPARE(got.ResultShown, want.ResultShown);
+  QCOMPARE(got.PendingOp, want.PendingOp);
+}
+
+void MainWindowTest::handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt() {
+  TraceHandlers();
+  Type("1 2 + 5 Ret");
+  const std::vector<Call> want = {
+      {'d', 97, ""},   {'u', 97, "1"},   {'d', 98, "1"},  {'u', 98, "12"}, {'d', 107, "12"},
+      {'u', 107, "+"}, {'d', 101, "12"}, {'u', 101, "5"}, {'d', 13, "5"},  {'u', 13, "5\r\n"},
+  };
+  QCOMPARE(calls.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    QCOMPARE(calls[i].kind, want[i].kind);
+    QCOMPARE(calls[i].vk, want[i].vk);
+    QCOMPARE(calls[i].display, want[i].display);
+  }
+  QCOMPARE(DisplayOf(*form), QStringLiteral("17"));
+}
+
+void MainWindowTest::failedKeyDownIsReportedAndNotApplied() {
+  Type("4");
+  auto down = form->Memo1->OnKeyDown;
+  form->Memo1->OnKeyDown = [down](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+    if (k == 97) throw std::runtime_error("Key refused");
+    down(s, k, m);
+  };
+  Type("1");
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  QCOMPARE(boxes->Seen()[0].text, QStringLiteral("Key refused."));
+  QCOMPARE(DisplayOf(*form), QStringLiteral("4"));  // the 1 was not typed
+  Type("2");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("42"));
+  QCOMPARE(form->State().Entry, 42.0);
+}
+
+void MainWindowTest::arithmeticFailureShowsTheExceptionBox() {
+  bool mainWindowBlocked = false;
+  boxes->whileOpen = [&](QMessageBox*) {
+    mainWindowBlocked = QApplication::activeModalWidget() != nullptr &&
+                        QApplication::activeModalWidget() != form.get();
+  };
+  Type("7 + 1 / 0 Enter");
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  const SeenBox& box = boxes->Seen()[0];
+  QCOMPARE(box.caption, QStringLiteral("Zumivo"));
+  QCOMPARE(box.text, QStringLiteral("0 による浮動小数点数除算."));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QVERIFY(box.modal);
+  QVERIFY(mainWindowBlocked);
+  QVERIFY(box.closedAsAsked);
+  // The event loop goes on: the window takes keys again, and the total the
+  // failure left works on.
+  QCOMPARE(form->State().Sum, 7.0);
+  QCOMPARE(form->State().PendingOp, int(OpDivide));
+  Type("Del 2 +");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("0.5"));
+  QCOMPARE(form->State().Sum, 7.5);
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+}
+
+void MainWindowTest::heldKeyComesUpOnce() {
+  Type("5");
+  QWidget* memo = form->Memo1;
+  const auto kp = Qt::KeypadModifier;
+  QTest::simulateEvent(memo, true, Qt::Key_Plus, kp, QStringLiteral("+"), false);
+  for (int i = 0; i < 3; ++i) {
+    QTest::simulateEvent(memo, false, Qt::Key_Plus, kp, QStringLiteral("+"), true);
+    QTest::simulateEvent(memo, true, Qt::Key_Plus, kp, QStringLiteral("+"), true);
+  }
+  QTest::simulateEvent(memo, false, Qt::Key_Plus, kp, QStringLiteral("+"), false);
+  QCOMPARE(form->State().Sum, 5.0);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
+}
+
+void MainWindowTest::shortcutsBeatTheTextBox_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("onButton");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("display");
+  QTest::addColumn<bool>("repeat");
+  QTest::addColumn<bool>("open");
+  const int ctrl = Qt::ControlModifier;
+  const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  for (bool onButton : {false, true}) {
+    const QByteArray where = onButton ? " on the button" : " in the display";
+    QTest::newRow("Ctrl+C" + where) << int(Qt::Key_C) << ctrl << onButton << "1,234.5"
+                                    << "1,234.5" << true << true;
+    QTest::newRow("Ctrl+V" + where) << int(Qt::Key_V) << ctrl << onButton << "77"
+                                    << "77" << true << true;
+    QTest::newRow("Ctrl+R" + where) << int(Qt::Key_R) << ctrl << onButton << "77"
+                                    << "1,234.5" << false << true;
+    QTest::newRow("Ctrl+Q" + where) << int(Qt::Key_Q) << ctrl << onButton << "77"
+                                    << "1,234.5" << true << false;
+    QTest::newRow("Ctrl+Shift+C" + where) << int(Qt::Key_C) << ctrlShift << onButton << "77"
+                                          << "1,234.5" << true << true;
+    QTest::newRow("Ctrl+Shift+V" + where) << int(Qt::Key_V) << ctrlShift << onButton << "77"
+                                          << "1,234.5" << true << true;
+  }
+}
+
+void MainWindowTest::shortcutsBeatTheTextBox() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, onButton);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, display);
+  QFETCH(bool, repeat);
+  QFETCH(bool, open);
+  Type("paste:1234.5");
+  SetClipboardText(QStringLiteral("77"));
+  QWidget* target = onButton ? static_cast<QWidget*>(form->Button1) : form->Memo1;
+  target->setFocus();
+  Key(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+  QCOMPARE(DisplayOf(*form), display);
+  QCOMPARE(form->Repeat1->isChecked(), repeat);
+  QCOMPARE(form->isVisible(), open);
+  QVERIFY(boxes->Seen().empty());
+}
+
+void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
+  TraceHandlers();
+  Type("paste:5");
+  Key(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
+  std::vector<std::pair<char, int>> seen;
+  for (const Call& c : calls) seen.emplace_back(c.kind, c.vk);
+  // Ctrl goes down and up through both handlers; of the C only the release.
+  const std::vector<std::pair<char, int>> want = {{'d', 17}, {'u', 67}, {'u', 17}};
+  QCOMPARE(seen, want);
+  // The Ctrl key-down ended the result's protection: the next digit is
+  // typed after it.
+  QCOMPARE(form->State().ResultShown, 0);
+  Type("2");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("52"));
+}
+
+void MainWindowTest::tabMovesTheFocusAndReachesNoHandler_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Tab") << int(Qt::Key_Tab) << 0;
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+}
+
+void MainWindowTest::tabMovesTheFocusAndReachesNoHandler() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  Type("1 2");
+  TraceHandlers();
+  Key(form->Memo1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(QApplication::focusWidget(), form->Button1);
+  Key(form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  for (const Call& c : calls)
+    QVERIFY2(!(c.kind == 'd' && c.vk == 9), "a Tab key-down reached Memo1KeyDown");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("12"));
+}
+
+void MainWindowTest::totalButtonReturnsTheFocusWithoutKeyEvents() {
+  Type("1 2 + 3 0 -");
+  TraceHandlers();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("-18"));
+  QCOMPARE(form->State().PendingOp, int(OpTotalShown));
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QVERIFY(calls.empty());
+  QCOMPARE(form->Memo1->textCursor().position(), 3);
+  // The focus is back: keypad keys reach the display.
+  Type("4");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("4"));
+  // Twice in a row clears the total.
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("0"));
+  QCOMPARE(form->State().Sum, 0.0);
+}
+
+void MainWindowTest::totalButtonKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("clicks");
+  QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+  QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true;
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+  QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+  QTest::newRow("Right") << int(Qt::Key_Right) << 0 << false;
+  QTest::newRow("Down") << int(Qt::Key_Down) << 0 << false;
+  QTest::newRow("Left") << int(Qt::Key_Left) << 0 << false;
+  QTest::newRow("Up") << int(Qt::Key_Up) << 0 << false;
+}
+
+// With the focus on the button: Space and plain Enter click it, the arrows
+// move the focus back to the display without a Total.
+void MainWindowTest::totalButtonKeys() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, clicks);
+  Type("1 2 + 3");
+  form->Button1->setFocus();
+  QSignalSpy clicked(form->Button1, &QPushButton::clicked);
+  Key(form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(clicked.count(), clicks ? 1 : 0);
+  QCOMPARE(DisplayOf(*form), clicks ? QStringLiteral("12") : QStringLiteral("3"));
+  QCOMPARE(form->State().PendingOp, clicks ? int(OpTotalShown) : int(OpNone));
+  const bool arrow = key >= Qt::Key_Left && key <= Qt::Key_Down;
+  QCOMPARE(QApplication::focusWidget() == form->Memo1, clicks || arrow);
+}
+
+void MainWindowTest::pasteThroughTheClipboard_data() {
+  QTest::addColumn<QString>("mimeType");
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<QString>("display");
+  QTest::addColumn<double>("sum");
+  QTest::newRow("grouped") << "text/plain" << QByteArray("12,345,678") << "12,345,678"
+                           << 12345678.0;
+  QTest::newRow("leading space") << "text/plain" << QByteArray(" -3.5") << "-3.5" << -3.5;
+  QTest::newRow("not a number") << "text/plain" << QByteArray("abc") << "0" << 0.0;
+  QTest::newRow("number then words")
+      << "text/plain" << QByteArray("12 apples\nand more") << "12" << 12.0;
+  QTest::newRow("comma as decimal mark") << "text/plain" << QByteArray("1,5") << "15" << 15.0;
+  QTest::newRow("full-width comma stops") << "text/plain" << QByteArray("1，5") << "1" << 1.0;
+  QTest::newRow("NUL bytes") << "text/plain" << QByteArray("12\0 34", 6) << "12" << 12.0;
+  QTest::newRow("outside Japanese code pages")
+      << "text/plain" << QByteArray("😀 12 ℵ") << "0" << 0.0;
+  QTest::newRow("invalid UTF-8") << "text/plain"
+                                 << QByteArray(
+                                        "\xff\xfe"
+                                        "9")
+                                 << "0" << 0.0;
+  QTest::newRow("empty text") << "text/plain" << QByteArray() << "0" << 0.0;
+  QTest::newRow("picture only") << "image/png" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "0" << 0.0;
+  QTest::newRow("binary only") << "application/octet-stream" << QByteArray("\0\1\2 7", 5) << "0"
+                               << 0.0;
+}
+
+void MainWindowTest::pasteThroughTheClipboard() {
+  QFETCH(QString, mimeType);
+  QFETCH(QByteArray, data);
+  QFETCH(QString, display);
+  QFETCH(double, sum);
+  Type("8 + 5");  // a total and a number being keyed, both replaced
+  auto* mime = new QMimeData;
+  mime->setData(mimeType, data);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  form->Paste1->trigger();
+  QCOMPARE(DisplayOf(*form), display);
+  QCOMPARE(form->State().Sum, sum);
+  QCOMPARE(form->State().ResultShown, 1);
+  QCOMPARE(form->Memo1->textCursor().position(), display.size());
+  QVERIFY(!form->Memo1->textCursor().hasSelection());
+  QVERIFY(boxes->Seen().empty());
+}
+
+void MainWindowTest::pasteKeepsAPendingOperation() {
+  Type("2 *");
+  Type("paste:10");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
+  QCOMPARE(form->State().Sum, 10.0);
+  QCOMPARE(form->State().PendingOp, int(OpMultiply));
+  QCOMPARE(form->State().Entry, 2.0);
+  QCOMPARE(form->State().LastResult, 2.0);
+}
+
+// A paste far beyond what the box keeps: the whole text up to the box's
+// limit is read, and the result replaces it without the long text ever
+// being laid out.
+void MainWindowTest::hugePasteIsReadWhole() {
+  QString huge(64 * 1024 * 1024, u'x');
+  huge.replace(0, 8, QStringLiteral("6,543.25"));
+  SetClipboardText(huge);
+  huge.clear();
+  form->Paste1->trigger();
+  QCOMPARE(DisplayOf(*form), QStringLiteral("6,543.25"));
+  QCOMPARE(form->State().Sum, 6543.25);
+  QVERIFY(!form->Memo1->HasPendingPaste());
+  // Commas anywhere in the kept part are dropped before reading.
+  QString grouped(DisplayMemo::kMaxPastedCharacters, u',');
+  grouped[0] = u'4';
+  grouped[grouped.size() - 1] = u'2';
+  SetClipboardText(grouped + QStringLiteral("9999"));
+  form->Paste1->trigger();
+  QCOMPARE(form->State().Sum, 42.0);
+}
+
+void MainWindowTest::failedPasteKeepsThePastedText() {
+  Type("5 +");
+  const QString pasted = QStringLiteral("9e4932 and more\nlines");
+  SetClipboardText(pasted);
+  QString displayWhileBoxOpen;
+  boxes->whileOpen = [&](QMessageBox*) { displayWhileBoxOpen = form->Memo1->toPlainText(); };
+  form->Paste1->trigger();
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  QCOMPARE(boxes->Seen()[0].text, QString::fromUtf8(EOverflow().what()) + u'.');
+  QCOMPARE(displayWhileBoxOpen, pasted);
+  QCOMPARE(form->Memo1->toPlainText(), pasted);
+  QCOMPARE(form->Memo1->textCursor().position(), pasted.size());
+  QCOMPARE(form->State().Sum, 5.0);
+  QCOMPARE(form->State().ResultShown, 1);
+
+  // A huge failing paste keeps what the box keeps of it.
+  SetClipboardText(QStringLiteral("9e4932 ") + QString(1 << 20, u'7'));
+  form->Paste1->trigger();
+  QCOMPARE(boxes->Seen().size(), std::size_t(2));
+  QCOMPARE(form->Memo1->toPlainText().size(), DisplayMemo::kMaxPastedCharacters);
+}
+
+void MainWindowTest::copyPutsTheDisplayOnTheClipboard() {
+  Type("paste:1234.5");
+  Type("Home");  // caret elsewhere; also ends the result's protection
+  const CalculatorState before = form->State();
+  form->Copy1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1,234.5"));
+  QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  QCOMPARE(form->Memo1->textCursor().position(), 7);
+  QVERIFY(!form->Memo1->textCursor().hasSelection());
+  QCOMPARE(DisplayOf(*form), QStringLiteral("1,234.5"));
+  QCOMPARE(form->State().ResultShown, before.ResultShown);
+  QCOMPARE(form->State().Sum, before.Sum);
+}
+
+void MainWindowTest::repeatTogglesTheOption() {
+  form->Repeat1->trigger();
+  QVERIFY(!form->Repeat1->isChecked());
+  Type("5 + +");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("5"));  // the second + added nothing
+  form->Repeat1->trigger();
+  QVERIFY(form->Repeat1->isChecked());
+  Type("Esc 5 + +");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
+  // Ctrl+R toggles it too and types nothing.
+  Key(form->Memo1, Qt::Key_R, Qt::ControlModifier);
+  QVERIFY(!form->Repeat1->isChecked());
+  QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
+}
+
+void MainWindowTest::versionBox_data() {
+  QTest::addColumn<int>("closeWith");
+  QTest::newRow("OK") << int(ModalBoxCatcher::Close::ClickOk);
+  QTest::newRow("Escape") << int(ModalBoxCatcher::Close::PressEscape);
+  QTest::newRow("Enter") << int(ModalBoxCatcher::Close::PressEnter);
+}
+
+void MainWindowTest::versionBox() {
+  QFETCH(int, closeWith);
+  Type("1 2 + 3");
+  const CalculatorState before = form->State();
+  boxes->CloseWith(ModalBoxCatcher::Close(closeWith));
+  form->N1->trigger();
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  const SeenBox& box = boxes->Seen()[0];
+  QCOMPARE(box.objectName, QStringLiteral("versionBox"));
+  QCOMPARE(box.caption, QStringLiteral("Zumivo"));
+  QCOMPARE(box.icon, QMessageBox::NoIcon);
+  QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QVERIFY(box.okIsDefault);
+  QVERIFY(box.okIsEscape);
+  QVERIFY(box.modal);
+  QVERIFY(box.closedAsAsked);
+  const QStringList lines = box.text.split(u'\n');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver0.02"));
+  QCOMPARE(lines[1], QString());
+  QVERIFY(!lines[2].trimmed().isEmpty());
+  QVERIFY2(qAbs(box.frame.center().x() - box.screen.center().x()) <= 1 &&
+               qAbs(box.frame.center().y() - box.screen.center().y()) <= 1,
+           "the box is centred on the screen");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("3"));
+  QCOMPARE(form->State().Entry, before.Entry);
+  QCOMPARE(form->State().Sum, before.Sum);
+  QCOMPARE(form->State().ResultShown, before.ResultShown);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
