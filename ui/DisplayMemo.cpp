@@ -69,6 +69,9 @@ bool DisplayMemo::IsMenuShortcut(const QKeyEvent& event) const {
 }
 
 bool DisplayMemo::event(QEvent* e) {
+  // Every press that comes here passes by, Tab and menu shortcuts included.
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
+    down_.insert(WindowsVirtualKey(*static_cast<QKeyEvent*>(e)));
   // The box claims Ctrl+C and Ctrl+V for its own copy and paste; declining
   // the override lets the window's menu command run instead.
   if (e->type() == QEvent::ShortcutOverride && IsMenuShortcut(*static_cast<QKeyEvent*>(e))) {
@@ -105,13 +108,19 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
 void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
   // A held key comes up once: the releases Qt reports between repeats are
   // not key strokes.  A Tab that moved the focus away comes up elsewhere.
-  if (!e->isAutoRepeat() && hasFocus()) {
-    VirtualKey key = WindowsVirtualKey(*e);
+  VirtualKey key = WindowsVirtualKey(*e);
+  if (!e->isAutoRepeat() && down_.remove(key) && hasFocus()) {
     ReportFailures(this, [&] {
       if (OnKeyUp) OnKeyUp(this, key, e->modifiers());
     });
   }
   QPlainTextEdit::keyReleaseEvent(e);
+}
+
+void DisplayMemo::focusOutEvent(QFocusEvent* e) {
+  // Whatever is held now comes up elsewhere or after a box.
+  down_.clear();
+  QPlainTextEdit::focusOutEvent(e);
 }
 
 QMimeData* DisplayMemo::createMimeDataFromSelection() const {

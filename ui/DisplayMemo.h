@@ -5,7 +5,13 @@
 //   press:   menu shortcuts are left to the window (ShortcutOverride
 //            declined), Tab moves the focus (Qt does that before
 //            keyPressEvent), then OnKeyDown, then the box applies the key;
-//   release: OnKeyUp, once per key stroke (auto-repeat releases skipped).
+//   release: OnKeyUp, once per key stroke (auto-repeat releases skipped),
+//            and only for a key whose press came to the display.  A key
+//            that closed a box over the window, or clicked the Total button
+//            (which hands the focus back), comes up here without having gone
+//            down here: it is not a key stroke of the display, and must not
+//            act twice (Enter would raise the box's failure again, Escape
+//            would clear the total).
 //
 // A failure in OnKeyDown is reported and the box does not apply that key.
 //
@@ -19,6 +25,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,6 +73,7 @@ class DisplayMemo final : public QPlainTextEdit {
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
@@ -74,6 +82,7 @@ class DisplayMemo final : public QPlainTextEdit {
   bool IsMenuShortcut(const QKeyEvent& event) const;
 
   QList<QKeySequence> menuShortcuts_;
+  QSet<VirtualKey> down_;           // keys whose press came here, by code (NumLock-proof)
   std::optional<QString> pending_;  // pasted into an empty box, not yet laid out
 };
 

@@ -90,6 +90,8 @@ class MainWindowTest : public QObject {
   void failedKeyDownIsReportedAndNotApplied();
   void arithmeticFailureShowsTheExceptionBox();
   void heldKeyComesUpOnce();
+  void keyThatWentDownElsewhereIsNoKeyStroke();
+  void keyComesUpAfterNumLockChanged();
   void shortcutsBeatTheTextBox_data();
   void shortcutsBeatTheTextBox();
   void menuShortcutKeyDownReachesNoHandler();
@@ -385,6 +387,37 @@ void MainWindowTest::heldKeyComesUpOnce() {
   QTest::simulateEvent(memo, false, Qt::Key_Plus, kp, QStringLiteral("+"), false);
   QCOMPARE(form->State().Sum, 5.0);
   QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
+}
+
+// Enter on the Total button clicks it, and the focus goes back to the
+// display before Enter comes up; Enter that closed the exception box comes
+// up in the display too.  Neither may act as the display's Enter.
+void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
+  Type("1 2 +");
+  form->Button1->setFocus();
+  QTest::simulateEvent(form->Button1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(form->State().Sum, 12.0);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("12"));
+
+  Type("Esc 1 / 0 Enter");
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  QTRY_COMPARE(QApplication::focusWidget(), form->Memo1);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Escape, {}, QStringLiteral("\x1b"), false);
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  QCOMPARE(form->State().LastResult, 1.0);
+}
+
+// A keypad key pressed with NumLock on and released with it off comes up as
+// the grey key; it is still the same key stroke.
+void MainWindowTest::keyComesUpAfterNumLockChanged() {
+  QTest::simulateEvent(form->Memo1, true, Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"),
+                       false);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Clear, Qt::KeypadModifier, QString(), false);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
+  QCOMPARE(form->State().Entry, 5.0);
 }
 
 void MainWindowTest::shortcutsBeatTheTextBox_data() {
