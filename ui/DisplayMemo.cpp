@@ -55,7 +55,6 @@ DisplayMemo::DisplayMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setContextMenuPolicy(Qt::NoContextMenu);
   QTextOption option = document()->defaultTextOption();
   option.setAlignment(Qt::AlignRight);
   document()->setDefaultTextOption(option);
