@@ -107,6 +107,7 @@ class MainWindowTest : public QObject {
   void failedPasteKeepsThePastedText();
   void copyPutsTheDisplayOnTheClipboard();
   void repeatTogglesTheOption();
+  void closingAsksNothing();
   void versionBox_data();
   void versionBox();
 
@@ -680,6 +681,15 @@ void MainWindowTest::repeatTogglesTheOption() {
   Key(form->Memo1, Qt::Key_R, Qt::ControlModifier);
   QVERIFY(!form->Repeat1->isChecked());
   QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
+}
+
+// The close box, Alt+F4 and Exit all close the window at once: nothing is
+// asked and nothing can refuse.
+void MainWindowTest::closingAsksNothing() {
+  Type("1 2 +");
+  QVERIFY(form->close());  // true: the close event was accepted
+  QVERIFY(!form->isVisible());
+  QVERIFY(boxes->Seen().empty());
 }
 
 void MainWindowTest::versionBox_data() {
