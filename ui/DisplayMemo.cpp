@@ -173,17 +173,18 @@ void DisplayMemo::PasteClipboardText() {
   CommitPendingPaste();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) return;
-  QString text = LeftWithoutSplitting(data->text(), kMaxPastedCharacters);
+  // Into the empty box (the Paste command) the whole text is taken and read;
+  // the box's limit applies only if it has to be laid out.
   if (document()->isEmpty()) {
-    pending_ = std::move(text);
+    pending_ = data->text();
   } else {
-    insertPlainText(text);
+    insertPlainText(LeftWithoutSplitting(data->text(), kMaxPastedCharacters));
   }
 }
 
 void DisplayMemo::CommitPendingPaste() {
   if (!pending_) return;
-  const QString text = std::move(*pending_);
+  const QString text = LeftWithoutSplitting(*pending_, kMaxPastedCharacters);
   pending_.reset();
   setPlainText(text);
   moveCursor(QTextCursor::End);

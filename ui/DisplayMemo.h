@@ -17,9 +17,10 @@
 //
 // Pasting: the Paste command reads the clipboard into a pending text that is
 // not laid out (laying out a long line costs time quadratic in its length),
-// reads the number from it and replaces it with the result; only a failed
-// read commits it to the box.  The box keeps at most kMaxPastedCharacters of
-// a pasted text, its own paste (Shift+Insert, middle click, drop) included.
+// reads the number from the whole of it and replaces it with the result;
+// only a failed read commits it to the box.  The box keeps at most
+// kMaxPastedCharacters of a pasted text it lays out, its own paste
+// (Shift+Insert, middle click, drop) included.
 #pragma once
 
 #include <QKeySequence>

@@ -611,9 +611,8 @@ void MainWindowTest::pasteKeepsAPendingOperation() {
   QCOMPARE(form->State().LastResult, 2.0);
 }
 
-// A paste far beyond what the box keeps: the whole text up to the box's
-// limit is read, and the result replaces it without the long text ever
-// being laid out.
+// A paste far beyond what the box keeps: the whole text is read, and the
+// result replaces it without the long text ever being laid out.
 void MainWindowTest::hugePasteIsReadWhole() {
   QString huge(64 * 1024 * 1024, u'x');
   huge.replace(0, 8, QStringLiteral("6,543.25"));
@@ -623,13 +622,15 @@ void MainWindowTest::hugePasteIsReadWhole() {
   QCOMPARE(DisplayOf(*form), QStringLiteral("6,543.25"));
   QCOMPARE(form->State().Sum, 6543.25);
   QVERIFY(!form->Memo1->HasPendingPaste());
-  // Commas anywhere in the kept part are dropped before reading.
+  // Commas anywhere are dropped before reading, also past what the box
+  // would keep of the text.
   QString grouped(DisplayMemo::kMaxPastedCharacters, u',');
   grouped[0] = u'4';
   grouped[grouped.size() - 1] = u'2';
-  SetClipboardText(grouped + QStringLiteral("9999"));
+  SetClipboardText(grouped + QStringLiteral(",9,9,9,9"));
   form->Paste1->trigger();
-  QCOMPARE(form->State().Sum, 42.0);
+  QCOMPARE(form->State().Sum, 429999.0);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("429,999"));
 }
 
 void MainWindowTest::failedPasteKeepsThePastedText() {
