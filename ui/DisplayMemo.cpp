@@ -15,30 +15,49 @@ namespace zumivo {
 
 std::string DisplayTextOf(const QString& inserted) {
   // What QTextCursor::insertText and QTextDocument::toPlainText make of a
-  // text: CR LF, CR, LF and the Unicode paragraph separator each end a
-  // block, and a line separator or a no-break space reads back as LF or a
-  // space.
-  QString out;
-  out.reserve(inserted.size() + inserted.size() / 8);
-  const qsizetype n = inserted.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = inserted.at(i).unicode();
-    switch (c) {
-      case u'\r':
-        if (i + 1 < n && inserted.at(i + 1) == u'\n') ++i;
-        [[fallthrough]];
-      case u'\n':
-      case QChar::ParagraphSeparator:
-      case QChar::LineSeparator:
-      case 0xFDD0:  // QTextBeginningOfFrame
-      case 0xFDD1:  // QTextEndOfFrame
-        out += u"\r\n";
-        break;
-      case QChar::Nbsp: out += u' '; break;
-      default: out += QChar(c);
+  // text: CR LF, CR, LF, the Unicode line and paragraph separators and Qt's
+  // frame marks each end a line (CR LF to the calculator), and a no-break
+  // space reads back as a space.  Worked on the UTF-8 bytes, copying the
+  // runs in between whole, so that a 100 MB paste takes a moment only.
+  const std::string utf8 = inserted.toStdString();
+  std::string out;
+  out.reserve(utf8.size() + utf8.size() / 8);
+  const char* const end = utf8.data() + utf8.size();
+  const char* run = utf8.data();
+  const auto startsWith = [&](const char* at, std::string_view bytes) {
+    return std::size_t(end - at) >= bytes.size() && std::string_view(at, bytes.size()) == bytes;
+  };
+  for (const char* at = run; at < end;) {
+    const char c = *at;
+    std::size_t consumed = 0;
+    std::string_view replacement;
+    if (c == '\r') {
+      consumed = startsWith(at, "\r\n") ? 2 : 1;
+      replacement = "\r\n";
+    } else if (c == '\n') {
+      consumed = 1;
+      replacement = "\r\n";
+    } else if (c == '\xC2' && startsWith(at, "\xC2\xA0")) {  // U+00A0
+      consumed = 2;
+      replacement = " ";
+    } else if ((c == '\xE2' && (startsWith(at, "\xE2\x80\xA8") ||    // U+2028
+                                startsWith(at, "\xE2\x80\xA9"))) ||  // U+2029
+               (c == '\xEF' && (startsWith(at, "\xEF\xB7\x90") ||    // U+FDD0
+                                startsWith(at, "\xEF\xB7\x91")))) {  // U+FDD1
+      consumed = 3;
+      replacement = "\r\n";
     }
+    if (consumed == 0) {
+      ++at;
+      continue;
+    }
+    out.append(run, at);
+    out += replacement;
+    at += consumed;
+    run = at;
   }
-  return out.toStdString();
+  out.append(run, end);
+  return out;
 }
 
 QString LeftWithoutSplitting(const QString& text, qsizetype max) {
