@@ -40,7 +40,7 @@ void Calculator::AddOrSubtract(bool subtract) {
   const std::int32_t op = state_.PendingOp;
   CalculatorState& s = state_;
 
-  // 1. The value to show.
+  // The value to show.
   switch (op) {
     case OpNone:
       s.LastResult = Store(subtract ? Subtract(s.Sum, s.Entry) : Add(s.Sum, s.Entry));
@@ -58,10 +58,9 @@ void Calculator::AddOrSubtract(bool subtract) {
     default:  // OpTotalShown: nothing computed; the Total command left 0 here
       break;
   }
-  // 2.
   ShowResult(s.LastResult);
 
-  // 3. The running total.  The end of a * or / chain can overflow the total
+  // The running total.  The end of a * or / chain can overflow the total
   // although the chain's value did not; the key then still completes, with
   // the total unchanged, and reports the overflow at its end.
   bool totalOverflowed = false;
@@ -74,12 +73,10 @@ void Calculator::AddOrSubtract(bool subtract) {
     if (!totalOverflowed) s.Sum = static_cast<double>(total);
     s.Entry = s.LastResult;
   }
-  // 4. Without Repeat, a second + adds nothing.
+  // Without Repeat, a second + adds nothing.
   if (!window_.RepeatChecked()) s.Entry = 0;
-  // 5.
   s.ResultShown = 1;
   s.PendingOp = OpNone;
-  // 6.
   window_.PlaceCaretAtEnd();
 
   if (totalOverflowed) throw EOverflow();
