@@ -57,7 +57,8 @@ class Calculator {
  private:
   void ClearEntry();
   void AllClear();
-  void AddOrSubtract(bool subtract);
+  enum class Sign { Plus, Minus };
+  void AddOrSubtract(Sign sign);
   void MultiplyOrDivide(PendingOperation next);
   void ReadEntry();
   void ShowResult(double value);

@@ -20,8 +20,6 @@
 
 namespace zumivo {
 
-inline constexpr const char* DisplayPattern = "#,##0.##############";
-
 // The longest display text, in characters.
 inline constexpr std::size_t kMaxDisplayLength = 25;
 

@@ -7,13 +7,22 @@
 #include "ReadNumber.h"
 
 namespace zumivo {
+namespace {
+
+// The pending * or / applied: LastResult times or divided by Entry.
+Extended ChainValue(const CalculatorState& s) {
+  return s.PendingOp == OpMultiply ? Multiply(s.LastResult, s.Entry)
+                                   : Divide(s.LastResult, s.Entry);
+}
+
+}  // namespace
 
 void Calculator::Memo1KeyUp(VirtualKey key) {
   // Modifier keys do not matter: the operation depends on the key code alone.
   if (key == vk::Delete) ClearEntry();
   if (key == vk::Escape) AllClear();
-  if (key == vk::Return || key == vk::Add) AddOrSubtract(false);
-  if (key == vk::Subtract) AddOrSubtract(true);
+  if (key == vk::Return || key == vk::Add) AddOrSubtract(Sign::Plus);
+  if (key == vk::Subtract) AddOrSubtract(Sign::Minus);
   if (key == vk::Multiply) MultiplyOrDivide(OpMultiply);
   if (key == vk::Divide) MultiplyOrDivide(OpDivide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
@@ -36,8 +45,9 @@ void Calculator::ShowResult(double value) {
   window_.SetText(FormatDisplay(value));
 }
 
-void Calculator::AddOrSubtract(bool subtract) {
+void Calculator::AddOrSubtract(Sign sign) {
   const std::int32_t op = state_.PendingOp;
+  const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
 
   // The value to show.
@@ -45,14 +55,10 @@ void Calculator::AddOrSubtract(bool subtract) {
     case OpNone:
       s.LastResult = Store(subtract ? Subtract(s.Sum, s.Entry) : Add(s.Sum, s.Entry));
       break;
-    case OpMultiply: {
-      const Extended product = Multiply(s.LastResult, s.Entry);
-      s.LastResult = Store(subtract ? TimesMinusOne(product) : product);
-      break;
-    }
+    case OpMultiply:
     case OpDivide: {
-      const Extended quotient = Divide(s.LastResult, s.Entry);
-      s.LastResult = Store(subtract ? TimesMinusOne(quotient) : quotient);
+      const Extended chain = ChainValue(s);
+      s.LastResult = Store(subtract ? TimesMinusOne(chain) : chain);
       break;
     }
     default:  // OpTotalShown: nothing computed; the Total command left 0 here
@@ -65,7 +71,7 @@ void Calculator::AddOrSubtract(bool subtract) {
   // the total unchanged, and reports the overflow at its end.
   bool totalOverflowed = false;
   if (op == OpNone) {
-    s.Sum = s.LastResult;  // Sum ± Entry: the value step 1 computed
+    s.Sum = s.LastResult;  // Sum ± Entry: the value shown above
     if (subtract) s.Entry = static_cast<double>(TimesMinusOne(s.Entry));
   } else {
     const Extended total = Add(s.Sum, s.LastResult);
@@ -85,8 +91,8 @@ void Calculator::AddOrSubtract(bool subtract) {
 void Calculator::MultiplyOrDivide(PendingOperation next) {
   CalculatorState& s = state_;
   switch (s.PendingOp) {
-    case OpMultiply: s.LastResult = Store(Multiply(s.LastResult, s.Entry)); break;
-    case OpDivide: s.LastResult = Store(Divide(s.LastResult, s.Entry)); break;
+    case OpMultiply:
+    case OpDivide: s.LastResult = Store(ChainValue(s)); break;
     default:  // OpNone, OpTotalShown: the chain starts with Entry
       s.LastResult = s.Entry;
       break;

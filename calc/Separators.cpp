@@ -3,7 +3,7 @@
 namespace zumivo {
 namespace {
 
-// Written only on the one GUI thread, at start and on a settings change.
+// Written once at start, on the one GUI thread, before any number is shown.
 Separators g_separators;
 
 bool IsSingleAscii(const char* s) {
