@@ -27,7 +27,10 @@ class CalculatorWindow {
   // Puts the selected text on the clipboard as plain text.
   virtual void CopySelectionToClipboard() = 0;
   // Inserts the clipboard's plain text at the caret in place of the
-  // selection; a clipboard without text inserts nothing.
+  // selection; a clipboard without text inserts nothing.  The window may
+  // hold the pasted text without laying it out until the caret is next
+  // placed (Text() reads it all the same): a long line costs time to lay
+  // out, and the Paste command usually replaces it at once.
   virtual void PasteFromClipboard() = 0;
 
   // The check mark of the Repeat menu item: the Repeat option itself.

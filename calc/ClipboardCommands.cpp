@@ -1,6 +1,7 @@
 // Copy and Paste: the display text to and from the clipboard.
 #include "Calculator.h"
 #include "FormatDisplay.h"
+#include "MathErrors.h"
 #include "ReadNumber.h"
 
 namespace zumivo {
@@ -14,9 +15,14 @@ void Calculator::Copy() {
 void Calculator::Paste() {
   window_.Clear();
   window_.PasteFromClipboard();
-  // If the reading fails, the pasted text stays on display and the total and
-  // ResultShown keep their values.
-  state_.Sum = ReadNumberWithoutCommas(window_.Text());
+  // If the reading fails, the pasted text stays on display with the caret
+  // after it, and the total and ResultShown keep their values.
+  try {
+    state_.Sum = ReadNumberWithoutCommas(window_.Text());
+  } catch (const EMathError&) {
+    window_.PlaceCaretAtEnd();
+    throw;
+  }
   window_.SetText(FormatDisplay(state_.Sum));
   window_.PlaceCaretAtEnd();
   state_.ResultShown = 1;

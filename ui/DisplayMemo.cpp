@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <utility>
 
 #include "ExceptionBox.h"
 #include "VirtualKeyMapping.h"
@@ -158,7 +159,7 @@ void DisplayMemo::insertFromMimeData(const QMimeData* source) {
 }
 
 std::string DisplayMemo::Utf8Text() const {
-  if (pending_) return DisplayTextOf(*pending_);
+  if (pending_) return DisplayTextOf(pending_->before + pending_->pasted + pending_->after);
   return toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
 }
 
@@ -192,21 +193,22 @@ void DisplayMemo::PasteClipboardText() {
   CommitPendingPaste();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) return;
-  // Into the empty box (the Paste command) the whole text is taken and read;
-  // the box's limit applies only if it has to be laid out.
-  if (document()->isEmpty()) {
-    pending_ = data->text();
-  } else {
-    insertPlainText(LeftWithoutSplitting(data->text(), kMaxPastedCharacters));
-  }
+  // The whole text is taken and read; the box's limit applies only when it
+  // is laid out, once the caret is placed.
+  const QTextCursor cursor = textCursor();
+  const QString text = toPlainText();
+  pending_ = PendingPaste{text.left(cursor.selectionStart()), data->text(),
+                          text.mid(cursor.selectionEnd())};
 }
 
 void DisplayMemo::CommitPendingPaste() {
   if (!pending_) return;
-  const QString text = LeftWithoutSplitting(*pending_, kMaxPastedCharacters);
-  pending_.reset();
-  setPlainText(text);
-  moveCursor(QTextCursor::End);
+  const PendingPaste paste = *std::exchange(pending_, std::nullopt);
+  const QString pasted = LeftWithoutSplitting(paste.pasted, kMaxPastedCharacters);
+  setPlainText(paste.before + pasted + paste.after);
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(int(paste.before.size() + pasted.size()));
+  setTextCursor(cursor);
 }
 
 }  // namespace zumivo

@@ -15,10 +15,11 @@
 //
 // A failure in OnKeyDown is reported and the box does not apply that key.
 //
-// Pasting: the Paste command reads the clipboard into a pending text that is
-// not laid out (laying out a long line costs time quadratic in its length),
-// reads the number from the whole of it and replaces it with the result;
-// only a failed read commits it to the box.  The box keeps at most
+// Pasting: PasteClipboardText keeps the clipboard's text pending, not laid
+// out (laying out a long line costs time quadratic in its length), until the
+// caret is placed or the text replaced; the Paste command reads the number
+// from the whole of it and replaces it with the result, and only a failed
+// read, which places the caret, lays it out.  The box keeps at most
 // kMaxPastedCharacters of a pasted text it lays out, its own paste
 // (Shift+Insert, middle click, drop) included.
 #pragma once
@@ -83,8 +84,11 @@ class DisplayMemo final : public QPlainTextEdit {
   bool IsMenuShortcut(const QKeyEvent& event) const;
 
   QList<QKeySequence> menuShortcuts_;
-  QSet<VirtualKey> down_;           // keys whose press came here, by code (NumLock-proof)
-  std::optional<QString> pending_;  // pasted into an empty box, not yet laid out
+  QSet<VirtualKey> down_;  // keys whose press came here, by code (NumLock-proof)
+  struct PendingPaste {
+    QString before, pasted, after;  // the pasted text replaced the selection
+  };
+  std::optional<PendingPaste> pending_;  // pasted, not yet laid out
 };
 
 // The display text a box would read back after the text was inserted into it

@@ -8,8 +8,6 @@
 #include "JapaneseFont.h"
 #include "VersionBox.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // The layout, in pixels at 96 dpi, relative to the client area below the
@@ -124,12 +122,6 @@ void TForm1::Copy1Click(QObject*) {
 }
 
 void TForm1::Paste1Click(QObject*) {
-  // When the number cannot be read, the pasted text stays on display with
-  // the caret after it.
-  struct CommitOnExit {
-    zumivo::DisplayMemo* memo;
-    ~CommitOnExit() { memo->CommitPendingPaste(); }
-  } commit{Memo1};
   calculator_.Paste();
 }
 

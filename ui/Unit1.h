@@ -63,6 +63,3 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
 
   zumivo::Calculator calculator_;
 };
-
-// The main form, once the entry function has created it.
-extern TForm1* Form1;
