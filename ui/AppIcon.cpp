@@ -1,10 +1,12 @@
 #include "AppIcon.h"
 
+#include "IconSizes.h"
+
 namespace zumivo {
 
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
+  for (int size : kIconSizes)
     icon.addFile(QStringLiteral(":/icons/zumivo-%1.png").arg(size), QSize(size, size));
   return icon;
 }

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "ModalBox.h"
+#include "Version.h"
 
 namespace zumivo {
 namespace {
@@ -31,7 +32,8 @@ class ScreenCentredBox final : public QMessageBox {
 }  // namespace
 
 QString VersionText() {
-  return QStringLiteral(" Zumivo Ver0.02\n\nAn adding machine for the numeric keypad.");
+  return QStringLiteral(" Zumivo Ver" ZUMIVO_VERSION
+                        "\n\nAn adding machine for the numeric keypad.");
 }
 
 void ShowVersionBox(QWidget* parent) {

@@ -8,6 +8,7 @@
 #include "Extended.h"
 #include "Separators.h"
 #include "Unit1.h"
+#include "Version.h"
 #include "X11AutoRepeat.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zumivo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
-  QApplication::setApplicationVersion(QStringLiteral("0.02"));
+  QApplication::setApplicationVersion(QStringLiteral(ZUMIVO_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zumivo.Zumivo"));
   QApplication::setWindowIcon(zumivo::ApplicationIcon());
 
@@ -29,11 +30,9 @@ int main(int argc, char** argv) {
     zumivo::EnableDetectableAutoRepeat();
 
     TForm1 form;
-    Form1 = &form;
     form.show();
     form.activateWindow();
     QApplication::exec();
-    Form1 = nullptr;
   });
   // Closing the window in any way, and a failure at start, end the program
   // with 0.
