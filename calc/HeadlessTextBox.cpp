@@ -104,20 +104,4 @@ void HeadlessTextBox::ApplyKey(VirtualKey key) {
   }
 }
 
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key) {
-  std::optional<std::string> failure;
-  try {
-    calculator.Memo1KeyDown(key);
-    box.ApplyKey(key);
-  } catch (const EMathError& e) {
-    failure = e.ClassName();
-  }
-  try {
-    calculator.Memo1KeyUp(key);
-  } catch (const EMathError& e) {
-    failure = e.ClassName();
-  }
-  return failure;
-}
-
 }  // namespace zumivo

@@ -11,12 +11,9 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
-#include "Calculator.h"
 #include "CalculatorWindow.h"
-#include "MathErrors.h"
 #include "VirtualKeys.h"
 
 namespace zumivo {
@@ -51,11 +48,5 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::string clipboard_;
   bool repeat_ = true;
 };
-
-// One whole key stroke on the headless box, in the order the window gives
-// them: the key-press rule, then the box applies the key (unless the rule
-// failed), then the release.  Returns the failure, if any; with two, the
-// later one.
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
 
 }  // namespace zumivo

@@ -2,7 +2,9 @@
 // message the exception box shows (before its closing full stop).
 #pragma once
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace zumivo {
 
@@ -34,5 +36,17 @@ class EOverflow final : public EMathError {
   EOverflow() : EMathError("浮動小数点数のオーバーフロー") {}
   const char* ClassName() const noexcept override { return "EOverflow"; }
 };
+
+// Runs the action and names the math failure it raised, if any; every other
+// exception passes through.
+template <typename Action>
+std::optional<std::string> MathFailureOf(Action&& action) {
+  try {
+    action();
+  } catch (const EMathError& e) {
+    return e.ClassName();
+  }
+  return std::nullopt;
+}
 
 }  // namespace zumivo

@@ -10,6 +10,7 @@
 #include "MathErrors.h"
 #include "ReadNumber.h"
 #include "Separators.h"
+#include "Stroke.h"
 
 namespace zumivo {
 namespace {
@@ -96,13 +97,7 @@ std::string BatchSession::StateLine(const std::optional<std::string>& failure) c
 
 template <typename Action>
 std::string BatchSession::Act(Action action) {
-  std::optional<std::string> failure;
-  try {
-    action();
-  } catch (const EMathError& e) {
-    failure = e.ClassName();
-  }
-  return StateLine(failure);
+  return StateLine(MathFailureOf(action));
 }
 
 std::string BatchSession::Answer(std::string_view line) {
@@ -123,11 +118,9 @@ std::string BatchSession::Answer(std::string_view line) {
     if (args > 1) return Error("read takes one HEXBYTES");
     const std::optional<std::string> text = ParseHexBytes(args == 1 ? w[1] : "");
     if (!text) return Error("read takes lower-case hex bytes");
-    try {
-      return Hex16(ReadNumber(*text));
-    } catch (const EMathError& e) {
-      return e.ClassName();
-    }
+    std::string answer;
+    if (auto failure = MathFailureOf([&] { answer = Hex16(ReadNumber(*text)); })) return *failure;
+    return answer;
   }
   if (verb == "separators") {
     if (!needArgs(2) || w[1].size() != 1 || w[2].size() != 1) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "Arithmetic.h"
 #include "Extended.h"
@@ -60,22 +62,19 @@ TEST(Arithmetic, SignalsLikeTheFloatingPointUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const char* failure = nullptr;
-    try {
+    const std::optional<std::string> failure = MathFailureOf([&] {
       switch (c.op) {
         case '+': Add(c.a, c.b); break;
         case '-': Subtract(c.a, c.b); break;
         case '*': Multiply(c.a, c.b); break;
         case '/': Divide(c.a, c.b); break;
       }
-    } catch (const EMathError& e) {
-      failure = e.ClassName();
-    }
+    });
     if (c.failure == nullptr) {
-      EXPECT_EQ(failure, nullptr);
+      EXPECT_EQ(failure, std::nullopt);
     } else {
-      ASSERT_NE(failure, nullptr);
-      EXPECT_STREQ(failure, c.failure);
+      ASSERT_NE(failure, std::nullopt);
+      EXPECT_EQ(*failure, c.failure);
     }
   }
 }

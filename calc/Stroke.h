@@ -1,0 +1,18 @@
+// One whole key stroke on the headless text box, in the order the window
+// gives them: the key-press rule, then the box applies the key (unless the
+// rule failed), then the release.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Calculator.h"
+#include "HeadlessTextBox.h"
+#include "VirtualKeys.h"
+
+namespace zumivo {
+
+// Returns the class name of the failure, if any; with two, the later one.
+std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
+
+}  // namespace zumivo
