@@ -40,38 +40,38 @@ VirtualKey WindowsVirtualKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
       default: break;  // keypad keys without a keypad code of their own
     }
   }
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return VirtualKey('A' + (key - Qt::Key_A));
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return VirtualKey('0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return VirtualKey(vk::LetterA + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return VirtualKey(vk::Digit0 + (key - Qt::Key_0));
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VirtualKey(vk::F1 + (key - Qt::Key_F1));
   switch (key) {
     case Qt::Key_Backspace: return vk::Back;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return vk::Tab;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Clear: return vk::Clear;
     case Qt::Key_Return:
     case Qt::Key_Enter: return vk::Return;
     case Qt::Key_Shift: return vk::Shift;
     case Qt::Key_Control: return vk::Control;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Alt: return vk::Menu;
+    case Qt::Key_Pause: return vk::Pause;
+    case Qt::Key_CapsLock: return vk::Capital;
     case Qt::Key_Escape: return vk::Escape;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_PageUp: return vk::Prior;
+    case Qt::Key_PageDown: return vk::Next;
     case Qt::Key_End: return vk::End;
     case Qt::Key_Home: return vk::Home;
     case Qt::Key_Left: return vk::Left;
     case Qt::Key_Up: return vk::Up;
     case Qt::Key_Right: return vk::Right;
     case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Print: return 44;
-    case Qt::Key_Insert: return 45;
+    case Qt::Key_Print: return vk::Snapshot;
+    case Qt::Key_Insert: return vk::Insert;
     case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_Meta: return 91;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Meta: return vk::LWin;
+    case Qt::Key_Menu: return vk::Apps;
+    case Qt::Key_NumLock: return vk::NumLock;
+    case Qt::Key_ScrollLock: return vk::Scroll;
     default: return 0;
   }
 }

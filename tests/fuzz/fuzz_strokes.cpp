@@ -10,14 +10,19 @@
 #include "Calculator.h"
 #include "FormatDisplay.h"
 #include "HeadlessTextBox.h"
+#include "MathErrors.h"
+#include "Stroke.h"
 
 namespace {
 
 using namespace zumivo;
 
-constexpr VirtualKey kKeys[] = {96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 110,
-                                106, 107, 109, 111, 13,  46,  27,  8,   37,  38,  39,
-                                40,  35,  36,  17,  16,  65,  116, 123, 49,  108};
+constexpr VirtualKey kKeys[] = {
+    vk::Numpad0, vk::Numpad1, vk::Numpad2,    vk::Numpad3,  vk::Numpad4,  vk::Numpad5, vk::Numpad6,
+    vk::Numpad7, vk::Numpad8, vk::Numpad9,    vk::Decimal,  vk::Multiply, vk::Add,     vk::Subtract,
+    vk::Divide,  vk::Return,  vk::Delete,     vk::Escape,   vk::Back,     vk::Left,    vk::Up,
+    vk::Right,   vk::Down,    vk::End,        vk::Home,     vk::Control,  vk::Shift,   vk::LetterA,
+    vk::F5,      vk::F12,     vk::Digit0 + 1, vk::Separator};
 
 void Check(const Calculator& c, const HeadlessTextBox& box) {
   const CalculatorState& s = c.State();
@@ -41,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const VirtualKey key = kKeys[action];
       const bool failed = Stroke(calc, box, key).has_value();
       // A successful operator key leaves its result on display, caret at the end.
-      const bool isOperator = key == 13 || key == 106 || key == 107 || key == 109 || key == 111;
+      const bool isOperator = key == vk::Return || IsKeypadOperator(key);
       if (isOperator && !failed) {
         if (box.Text() != FormatDisplay(calc.State().LastResult)) std::abort();
         if (box.Caret() != box.Text().size() || calc.State().ResultShown != 1) std::abort();
@@ -59,11 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t n = std::min<std::size_t>(b % 13, size - i - 1);
       box.SetClipboard(std::string(reinterpret_cast<const char*>(data + i + 1), n));
       i += n;
-      try {
-        calc.Paste();
-      } catch (const EMathError&) {
-        continue;
-      }
+      if (MathFailureOf([&] { calc.Paste(); })) continue;
       if (box.Text() != FormatDisplay(calc.State().Sum)) std::abort();
     }
     Check(calc, box);

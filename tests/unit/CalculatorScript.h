@@ -5,7 +5,8 @@
 //
 // Digits and "." are keypad keys, "+ - * /" the keypad operators; "Enter",
 // "Del", "Esc", "Back", "Home", "End", "Left", "Right", "Up", "Down",
-// "Ctrl", "F5", "F12", "K<n>" (any key code n) are whole key strokes;
+// "Ctrl", "Shift", "A", "F5", "F12", "K<n>" (any other key code n) are whole
+// key strokes;
 // "Total", "Copy", "Paste:<clipboard text>" and "Repeat" are the commands.
 #pragma once
 
@@ -17,6 +18,8 @@
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
+#include "MathErrors.h"
+#include "Stroke.h"
 
 namespace zumivo::testing {
 
@@ -31,20 +34,20 @@ struct ScriptedCalculator {
         {".", vk::Decimal},   {"Enter", vk::Return}, {"Del", vk::Delete}, {"Esc", vk::Escape},
         {"Back", vk::Back},   {"Home", vk::Home},    {"End", vk::End},    {"Left", vk::Left},
         {"Right", vk::Right}, {"Up", vk::Up},        {"Down", vk::Down},  {"Ctrl", vk::Control},
-        {"F5", 116},          {"F12", vk::F12},
+        {"Shift", vk::Shift}, {"A", vk::LetterA},    {"F5", vk::F5},      {"F12", vk::F12},
     };
     std::optional<std::string> failure;
     std::istringstream words(script);
     std::string w;
     while (words >> w) {
-      std::optional<std::string> f;
-      try {
+      std::optional<std::string> stroke;
+      std::optional<std::string> f = MathFailureOf([&] {
         if (w.size() == 1 && w[0] >= '0' && w[0] <= '9') {
-          f = Stroke(calculator, box, static_cast<VirtualKey>(vk::Numpad0 + (w[0] - '0')));
+          stroke = Stroke(calculator, box, static_cast<VirtualKey>(vk::Numpad0 + (w[0] - '0')));
         } else if (kKeys.count(w)) {
-          f = Stroke(calculator, box, kKeys.at(w));
+          stroke = Stroke(calculator, box, kKeys.at(w));
         } else if (w[0] == 'K') {
-          f = Stroke(calculator, box, static_cast<VirtualKey>(std::stoi(w.substr(1))));
+          stroke = Stroke(calculator, box, static_cast<VirtualKey>(std::stoi(w.substr(1))));
         } else if (w == "Total") {
           calculator.DoTotal();
         } else if (w == "Copy") {
@@ -57,9 +60,8 @@ struct ScriptedCalculator {
         } else {
           throw std::invalid_argument("unknown script word " + w);
         }
-      } catch (const EMathError& e) {
-        f = e.ClassName();
-      }
+      });
+      if (!f) f = stroke;
       if (f) failures.push_back(*f);
       failure = f;
     }

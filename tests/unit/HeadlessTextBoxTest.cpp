@@ -15,7 +15,10 @@ TEST(HeadlessTextBox, EditsLikeAOneLineDisplay) {
     std::size_t caret;
   };
   const Case cases[] = {
-      {"", {97, 98, 110, 106, 107, 109, 111}, "12.*+-/", 7},
+      {"",
+       {vk::Numpad1, vk::Numpad2, vk::Decimal, vk::Multiply, vk::Add, vk::Subtract, vk::Divide},
+       "12.*+-/",
+       7},
       {"12", {vk::Return}, "12\r\n", 4},
       {"12\r\n", {vk::Back}, "12", 2},  // CR LF is one character
       {"12\r\n", {vk::Left, vk::Left, vk::Delete}, "1\r\n", 1},
@@ -44,7 +47,7 @@ TEST(HeadlessTextBox, ReplacingTheTextPutsTheCaretAtTheStart) {
   HeadlessTextBox box;
   box.SetText("123");
   EXPECT_EQ(box.Caret(), 0u);
-  box.ApplyKey(97);
+  box.ApplyKey(vk::Numpad1);
   EXPECT_EQ(box.Text(), "1123");
 }
 
@@ -52,7 +55,7 @@ TEST(HeadlessTextBox, TypingReplacesASelection) {
   HeadlessTextBox box;
   box.SetText("123");
   box.SelectAll();
-  box.ApplyKey(101);
+  box.ApplyKey(vk::Numpad5);
   EXPECT_EQ(box.Text(), "5");
   box.SelectAll();
   box.ApplyKey(vk::Back);

@@ -22,7 +22,7 @@ TEST(KeyPressRules, AfterAResultWhichKeysReplaceItAndWhichKeepItForEditing) {
       {"0 . 5", "0.5", 0.5},
       {".", ".", 0},
       {"F5", "", 1234},            // F1 to F11 empty the display and type nothing
-      {"K65", "", 1234},           // so does a letter key
+      {"A", "", 1234},             // so does a letter key
       {"F12 5", "1,2345", 12345},  // F12 is outside the set: it keeps the result
       {"Ctrl 5", "1,2345", 12345},
       {"End 5", "1,2345", 12345},
@@ -63,7 +63,7 @@ TEST(KeyPressRules, ShiftAndCtrlEndAResultsProtection) {
   ScriptedCalculator c;
   c.Run("1 2 +");
   EXPECT_EQ(c.State().ResultShown, 1);
-  c.Run("K16");
+  c.Run("Shift");
   EXPECT_EQ(c.State().ResultShown, 0);
   EXPECT_EQ(c.Display(), "12");
 }

@@ -17,6 +17,7 @@
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
+#include "Stroke.h"
 #include "Unit1.h"
 
 using namespace zumivo;
@@ -35,20 +36,31 @@ std::optional<ScriptKey> KeyOf(const QString& token) {
   const auto kp = Qt::KeypadModifier;
   if (token.size() == 1 && token[0].isDigit())
     return ScriptKey{Qt::Key(Qt::Key_0 + token[0].digitValue()), kp,
-                     VirtualKey(96 + token[0].digitValue())};
+                     VirtualKey(vk::Numpad0 + token[0].digitValue())};
   static const std::pair<const char*, ScriptKey> named[] = {
-      {".", {Qt::Key_Period, kp, 110}},   {"+", {Qt::Key_Plus, kp, 107}},
-      {"-", {Qt::Key_Minus, kp, 109}},    {"*", {Qt::Key_Asterisk, kp, 106}},
-      {"/", {Qt::Key_Slash, kp, 111}},    {"Enter", {Qt::Key_Enter, kp, 13}},
-      {"Ret", {Qt::Key_Return, {}, 13}},  {"Del", {Qt::Key_Delete, {}, 46}},
-      {"Esc", {Qt::Key_Escape, {}, 27}},  {"Left", {Qt::Key_Left, {}, 37}},
-      {"Right", {Qt::Key_Right, {}, 39}}, {"Up", {Qt::Key_Up, {}, 38}},
-      {"Down", {Qt::Key_Down, {}, 40}},   {"BS", {Qt::Key_Backspace, {}, 8}},
-      {"Home", {Qt::Key_Home, {}, 36}},   {"End", {Qt::Key_End, {}, 35}},
-      {"F5", {Qt::Key_F5, {}, 116}},      {"F12", {Qt::Key_F12, {}, 123}},
-      {"off1", {Qt::Key_End, kp, 97}},    {"off5", {Qt::Key_Clear, kp, 101}},
-      {"off0", {Qt::Key_Insert, kp, 96}}, {"off.", {Qt::Key_Delete, kp, 110}},
-      {"kp,", {Qt::Key_Comma, kp, 110}},
+      {".", {Qt::Key_Period, kp, vk::Decimal}},
+      {"+", {Qt::Key_Plus, kp, vk::Add}},
+      {"-", {Qt::Key_Minus, kp, vk::Subtract}},
+      {"*", {Qt::Key_Asterisk, kp, vk::Multiply}},
+      {"/", {Qt::Key_Slash, kp, vk::Divide}},
+      {"Enter", {Qt::Key_Enter, kp, vk::Return}},
+      {"Ret", {Qt::Key_Return, {}, vk::Return}},
+      {"Del", {Qt::Key_Delete, {}, vk::Delete}},
+      {"Esc", {Qt::Key_Escape, {}, vk::Escape}},
+      {"Left", {Qt::Key_Left, {}, vk::Left}},
+      {"Right", {Qt::Key_Right, {}, vk::Right}},
+      {"Up", {Qt::Key_Up, {}, vk::Up}},
+      {"Down", {Qt::Key_Down, {}, vk::Down}},
+      {"Back", {Qt::Key_Backspace, {}, vk::Back}},
+      {"Home", {Qt::Key_Home, {}, vk::Home}},
+      {"End", {Qt::Key_End, {}, vk::End}},
+      {"F5", {Qt::Key_F5, {}, vk::F5}},
+      {"F12", {Qt::Key_F12, {}, vk::F12}},
+      {"off1", {Qt::Key_End, kp, vk::Numpad1}},
+      {"off5", {Qt::Key_Clear, kp, vk::Numpad5}},
+      {"off0", {Qt::Key_Insert, kp, vk::Numpad0}},
+      {"off.", {Qt::Key_Delete, kp, vk::Decimal}},
+      {"kp,", {Qt::Key_Comma, kp, vk::Decimal}},
   };
   for (const auto& [name, key] : named)
     if (token == QLatin1String(name)) return key;
@@ -268,7 +280,7 @@ void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
   QTest::newRow("clear entry and all clear") << "1 2 Del 3 + 4 Esc 5 +";
   QTest::newRow("keypad 0 after a result") << "1 2 3 4 + 0";
   QTest::newRow("edit a result after Home") << "1 2 + Home 5";
-  QTest::newRow("Backspace") << "1 2 3 BS +";
+  QTest::newRow("Backspace") << "1 2 3 Back +";
   QTest::newRow("Return key") << "7 Ret 8 Ret";
   QTest::newRow("F5 and F12 after results") << "1 + F5 2 + F12 3 +";
   QTest::newRow("NumLock off digits and point") << "off1 off5 off. off5 + off0 +";
@@ -291,11 +303,8 @@ void MainWindowTest::keysRunLikeTheHeadlessCalculator() {
   for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
     if (token.startsWith(u"paste:")) {
       box.SetClipboard(token.mid(6).toStdString());
-      try {
-        headless.Paste();
-      } catch (const EMathError& e) {
-        expectedFailures << QString::fromUtf8(e.what());
-      }
+      if (auto failure = MathFailureOf([&] { headless.Paste(); }))
+        expectedFailures << MessageOf(*failure);
       continue;
     }
     if (auto failure = Stroke(headless, box, KeyOf(token)->vk))
