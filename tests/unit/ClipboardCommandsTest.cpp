@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <string>
 
 #include "CalculatorScript.h"
@@ -74,7 +75,7 @@ TEST(Paste, AFailedReadingKeepsThePastedTextAndTheTotal) {
   EXPECT_EQ(c.State().ResultShown, 0);
 }
 
-TEST(Paste, TakesLongTextsInLinearTime) {
+TEST(Paste, ReadsSixteenMillionGroupedDigitsAsINF) {
   // 32 MB of commas and digits: the commas go in one pass.
   std::string text;
   for (int i = 0; i < (8 << 20); ++i) text += ",1,2";
@@ -92,7 +93,7 @@ TEST(Copy, PutsTheDisplayOnTheClipboardAndChangesNothingElse) {
   c.calculator.Copy();
   EXPECT_EQ(c.box.Clipboard(), "1,234.5");
   EXPECT_EQ(c.box.Caret(), 7u);
-  EXPECT_EQ(std::bit_cast<double>(c.State().Sum), before.Sum);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(c.State().Sum), std::bit_cast<std::uint64_t>(before.Sum));
   EXPECT_EQ(c.State().ResultShown, before.ResultShown);
   c.Run("Paste:" + c.box.Clipboard());
   EXPECT_EQ(c.State().Sum, 1234.5);

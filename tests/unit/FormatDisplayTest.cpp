@@ -113,11 +113,12 @@ TEST(SeparatorsFromConventions, TakesOnlyTwoDistinctSingleAsciiCharacters) {
       {".", ",", '.', ','},     {"'", ".", '\'', '.'},     {"", ".", ',', '.'},
       {nullptr, ".", ',', '.'}, {"\u00a0", ",", ',', '.'},  // no-break space: two bytes
       {",", ",", ',', '.'},     {"..", ",", ',', '.'},     {" ", ",", ' ', ','},
+      {"\xa0", ",", ',', '.'},  // no-break space of an ISO-8859 locale: one high byte
   };
   for (const Case& c : cases) {
     const Separators s = SeparatorsFromConventions(c.thousands, c.decimal);
     EXPECT_EQ(s.thousands, c.expectThousands) << (c.thousands ? c.thousands : "null");
-    EXPECT_EQ(s.decimal, c.expectDecimal) << (c.thousands ? c.thousands : "null");
+    EXPECT_EQ(s.decimal, c.expectDecimal) << (c.decimal ? c.decimal : "null");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -130,19 +131,24 @@ TEST(ReadNumber, ShortDecimalsReadAsTheNearestDouble) {
   }
 }
 
-TEST(ReadNumber, TakesAnyBytes) {
+TEST(ReadNumber, TakesAnyBytesAndStopsAtANul) {
+  // The bits read, or nothing for EOverflow; any other failure fails the test.
+  const auto read = [](const std::string& text) -> std::optional<std::uint64_t> {
+    try {
+      return Bits(ReadNumber(text));
+    } catch (const EOverflow&) {
+      return std::nullopt;
+    }
+  };
   std::mt19937_64 random(99);
   for (int i = 0; i < 100000; ++i) {
     std::string text(random() % 24, '\0');
     for (char& c : text) c = "0123456789.eE+-INFA \t,\x80\xff\0"[random() % 22];
-    try {
-      ReadNumber(text);
-    } catch (const EOverflow&) {
-    }
+    EXPECT_EQ(read(text), read(text.substr(0, text.find('\0')))) << text;
   }
 }
 
-TEST(ReadNumber, ReadsLongTextsInOnePass) {
+TEST(ReadNumber, ReadsLongTextsOfDigitsZerosAndSpace) {
   // 16 MB of digits, of zeros after a point, of white space: each is read
   // (and the digits past the 19th only move the point).
   const std::size_t size = 16u << 20;
