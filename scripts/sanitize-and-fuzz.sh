@@ -6,14 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
 
-CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DZUMIVO_WINDOW=OFF -DZUMIVO_BENCHMARKS=OFF -DZUMIVO_SANITIZE=ON -DZUMIVO_FUZZERS=ON > /dev/null
+# The compiler is named on every configure: CMake keeps the first one it
+# found in its cache, and the fuzz targets need clang.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DZUMIVO_WINDOW=OFF -DZUMIVO_BENCHMARKS=OFF -DZUMIVO_SANITIZE=ON -DZUMIVO_FUZZERS=ON \
+  -DZUMIVO_WERROR=ON > /dev/null
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -L unit
 
+fuzzed=0
 for target in build-sanitize/fuzz_*; do
   [ -x "$target" ] || continue
+  fuzzed=$((fuzzed + 1))
   name=$(basename "$target")
   corpus="build-sanitize/corpus/$name"
   mkdir -p "$corpus"
@@ -22,3 +27,7 @@ for target in build-sanitize/fuzz_*; do
     { tail -n 40 "build-sanitize/$name.log"; echo "$name failed"; exit 1; }
   grep -E '^(Done|#[0-9]+ *DONE)' "build-sanitize/$name.log" | tail -n 1
 done
+if [ "$fuzzed" -eq 0 ]; then
+  echo "no fuzz target was built in build-sanitize/"
+  exit 1
+fi

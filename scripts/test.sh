@@ -14,8 +14,10 @@ ctest --test-dir build --output-on-failure
 echo "== sanitizers and fuzzers"
 scripts/sanitize-and-fuzz.sh
 
-if [ -x tests/e2e/run.sh ]; then
-  echo "== end-to-end tests"
-  tests/e2e/run.sh
+echo "== end-to-end tests"
+if [ ! -x tests/e2e/run.sh ]; then
+  echo "tests/e2e/run.sh is not executable"
+  exit 1
 fi
+tests/e2e/run.sh
 echo "== all tests passed"
