@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Arithmetic.h"
+#include "DisplayReadBack.h"
 #include "FormatDisplay.h"
 #include "PowersOfTen.h"
 #include "Separators.h"
@@ -133,15 +134,6 @@ TEST(PowersOfTen, AreCorrectlyRoundedToExtended) {
   for (int j = 3; j <= 12; ++j) expectSame(pow10::kBinary[j - 3], 1 << j);
 }
 
-// Strips the separators so strtold can read the text back.
-Extended ReadBack(const std::string& text) {
-  std::string plain;
-  for (char c : text) {
-    if (c != ',') plain += c;
-  }
-  return std::strtold(plain.c_str(), nullptr);
-}
-
 TEST_F(FormatDisplayTest, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 200000; ++i) {
@@ -150,17 +142,7 @@ TEST_F(FormatDisplayTest, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
     ASSERT_LE(text.size(), kMaxDisplayLength) << text;
     ASSERT_EQ(text.find(' '), std::string::npos);
     if (!std::isfinite(v)) continue;
-    const Extended shown = ReadBack(text);
-    const Extended exact = v;
-    if (std::fabs(v) >= 1e18) {
-      // 15 significant digits.
-      ASSERT_LE(std::fabs(shown - exact), std::fabs(exact) * 5.1e-15L) << text;
-    } else {
-      // Half a unit of the 14th decimal, or of the 18th digit, plus the
-      // rounding of the generated digits.
-      const Extended allowed = 0.51e-14L + std::fabs(exact) * 1.1e-17L;
-      ASSERT_LE(std::fabs(shown - exact), allowed) << v << " shown as " << text;
-    }
+    ASSERT_TRUE(testing::ReadsBackCloseTo(text, v)) << v << " shown as " << text;
   }
 }
 
