@@ -1,6 +1,7 @@
 // Copy and Paste: the display text to and from the clipboard.
 #include "Calculator.h"
 #include "FormatDisplay.h"
+#include "MathErrors.h"
 #include "ReadNumber.h"
 
 namespace zumivo {
@@ -11,15 +12,20 @@ void Calculator::Copy() {
   window_.PlaceCaretAtEnd();
 }
 
-void Calculator::Paste() {
+// A failure goes on the tape in place of the pasted number.
+void Calculator::Paste() try {
   window_.Clear();
   window_.PasteFromClipboard();
   // If the reading fails, the pasted text stays on display and the total and
   // ResultShown keep their values.
   state_.Sum = ReadNumberWithoutCommas(window_.Text());
+  tape_.Append(state_.Sum, TapeMark::Pasted);
   window_.SetText(FormatDisplay(state_.Sum));
   window_.PlaceCaretAtEnd();
   state_.ResultShown = 1;
+} catch (const EMathError& failure) {
+  tape_.AppendFailure(failure);
+  throw;
 }
 
 }  // namespace zumivo
