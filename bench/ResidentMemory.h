@@ -18,7 +18,8 @@ struct Memory {
 inline Memory MemoryNow() {
   std::size_t pages = 0, residentPages = 0;
   std::ifstream("/proc/self/statm") >> pages >> residentPages;
-  return {residentPages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), mallinfo2().uordblks + mallinfo2().hblkhd};
+  return {residentPages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)),
+          mallinfo2().uordblks + mallinfo2().hblkhd};
 }
 
 }  // namespace zumivo::bench
