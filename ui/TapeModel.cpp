@@ -10,6 +10,10 @@ TapeModel::TapeModel(Tape& tape, QObject* parent) : QAbstractListModel(parent), 
   tape_.OnAppended([this] { CatchUp(); });
 }
 
+TapeModel::~TapeModel() {
+  tape_.OnAppended({});
+}
+
 void TapeModel::CatchUp() {
   const int size = static_cast<int>(tape_.Size());
   if (size <= rows_) return;

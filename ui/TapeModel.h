@@ -15,6 +15,7 @@ class TapeModel final : public QAbstractListModel {
 
  public:
   explicit TapeModel(Tape& tape, QObject* parent = nullptr);
+  ~TapeModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;

@@ -144,11 +144,11 @@ void TForm1::BuildControls() {
 // until the user asks for the tape.  It takes no focus and is not in the
 // tab chain: keys keep going to the display.
 void TForm1::BuildTape() {
-  tapeModel_ = new zumivo::TapeModel(calculator_.GetTape(), this);
+  tapeModel_ = std::make_unique<zumivo::TapeModel>(calculator_.GetTape());
   TapeList1 = new zumivo::TapePanel(centralWidget());
   TapeList1->setObjectName(QStringLiteral("TapeList1"));
   TapeList1->setGeometry(kTapeGeometry);
-  TapeList1->setModel(tapeModel_);
+  TapeList1->setModel(tapeModel_.get());
   TapeList1->setAccessibleName(QStringLiteral("Tape"));
   TapeList1->setAccessibleDescription(
       QStringLiteral("Every amount, operator and total, newest at the bottom."));

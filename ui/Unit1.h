@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 #include "Calculator.h"
 #include "CalculatorWindow.h"
@@ -83,7 +84,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void Wire(QAction* item, void (TForm1::*handler)(QObject*));
 
   zumivo::Calculator calculator_;
-  zumivo::TapeModel* tapeModel_ = nullptr;
+  // Goes before the calculator whose tape it reads; the panel lets go of it
+  // when it goes.
+  std::unique_ptr<zumivo::TapeModel> tapeModel_;
 };
 
 // The main form, once the entry function has created it.
