@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CalculatorWindow.h"
+#include "Tape.h"
 #include "VirtualKeys.h"
 
 namespace zumivo {
@@ -31,6 +32,10 @@ class Calculator {
       : window_(window), state_(initial) {}
 
   const CalculatorState& State() const { return state_; }
+
+  // The tape of what the keys did, appended to by the operations below.
+  Tape& GetTape() { return tape_; }
+  const Tape& GetTape() const { return tape_; }
 
   // A key went down in the display, before the text box applies it: decides
   // whether a result on display is replaced or kept for editing; the arrow
@@ -60,11 +65,13 @@ class Calculator {
   enum class Sign { Plus, Minus };
   void AddOrSubtract(Sign sign);
   void MultiplyOrDivide(PendingOperation next);
+  void RecordAddOrSubtract(std::int32_t op, bool subtract, double keyed, bool totalOverflowed);
   void ReadEntry();
   void ShowResult(double value);
 
   CalculatorWindow& window_;
   CalculatorState state_;
+  Tape tape_;
 };
 
 }  // namespace zumivo

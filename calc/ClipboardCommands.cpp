@@ -12,7 +12,8 @@ void Calculator::Copy() {
   window_.PlaceCaretAtEnd();
 }
 
-void Calculator::Paste() {
+// A failure goes on the tape in place of the pasted number.
+void Calculator::Paste() try {
   window_.Clear();
   window_.PasteFromClipboard();
   // If the reading fails, the pasted text stays on display with the caret
@@ -23,9 +24,13 @@ void Calculator::Paste() {
     window_.PlaceCaretAtEnd();
     throw;
   }
+  tape_.Append(state_.Sum, TapeMark::Pasted);
   window_.SetText(FormatDisplay(state_.Sum));
   window_.PlaceCaretAtEnd();
   state_.ResultShown = 1;
+} catch (const EMathError& failure) {
+  tape_.AppendFailure(failure);
+  throw;
 }
 
 }  // namespace zumivo

@@ -17,6 +17,7 @@ void Calculator::Memo1KeyDown(VirtualKey key) {
 
 void Calculator::DoTotal() {
   CalculatorState& s = state_;
+  tape_.Append(s.Sum, s.PendingOp == OpTotalShown ? TapeMark::TotalCleared : TapeMark::Total);
   if (s.PendingOp == OpTotalShown) {
     s.Sum = 0;
     s.PendingOp = OpNone;

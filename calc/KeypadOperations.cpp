@@ -17,7 +17,8 @@ Extended ChainValue(const CalculatorState& s) {
 
 }  // namespace
 
-void Calculator::Memo1KeyUp(VirtualKey key) {
+// A failure goes on the tape in place of the lines the key would have added.
+void Calculator::Memo1KeyUp(VirtualKey key) try {
   // Modifier keys do not matter: the operation depends on the key code alone.
   if (key == vk::Delete) ClearEntry();
   if (key == vk::Escape) AllClear();
@@ -26,6 +27,9 @@ void Calculator::Memo1KeyUp(VirtualKey key) {
   if (key == vk::Multiply) MultiplyOrDivide(OpMultiply);
   if (key == vk::Divide) MultiplyOrDivide(OpDivide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
+} catch (const EMathError& failure) {
+  tape_.AppendFailure(failure);
+  throw;
 }
 
 void Calculator::ClearEntry() {
@@ -35,6 +39,7 @@ void Calculator::ClearEntry() {
 
 // A pending * or / survives: it now works on a LastResult of 0.
 void Calculator::AllClear() {
+  tape_.Append(state_.Sum, TapeMark::AllClear);
   window_.SetText("");
   state_.Sum = 0;
   state_.Entry = 0;
@@ -49,6 +54,7 @@ void Calculator::AddOrSubtract(Sign sign) {
   const std::int32_t op = state_.PendingOp;
   const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
+  const double keyed = s.Entry;
 
   // The value to show.
   switch (op) {
@@ -79,6 +85,7 @@ void Calculator::AddOrSubtract(Sign sign) {
     if (!totalOverflowed) s.Sum = static_cast<double>(total);
     s.Entry = s.LastResult;
   }
+  RecordAddOrSubtract(op, subtract, keyed, totalOverflowed);
   // Without Repeat, a second + adds nothing.
   if (!window_.RepeatChecked()) s.Entry = 0;
   s.ResultShown = 1;
@@ -97,10 +104,31 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
       s.LastResult = s.Entry;
       break;
   }
+  tape_.Append(s.Entry, next == OpMultiply ? TapeMark::Multiply : TapeMark::Divide);
   ShowResult(s.LastResult);
   s.ResultShown = 1;
   s.PendingOp = next;
   window_.PlaceCaretAtEnd();
+}
+
+// The lines of a + or - key that has computed its value (op is the operation
+// that was pending, keyed the Entry it started with).  A closed chain prints
+// its last number, then the amount that went into the total, so that the old
+// total plus (minus) that amount is the new total.  When the total overflowed
+// it kept its old value: the chain still closed, but no amount went in, and
+// the failure line follows.
+void Calculator::RecordAddOrSubtract(std::int32_t op, bool subtract, double keyed,
+                                     bool totalOverflowed) {
+  const TapeMark mark = subtract ? TapeMark::Subtract : TapeMark::Add;
+  if (op == OpNone) {
+    tape_.Append(keyed, mark);
+    return;
+  }
+  if (op == OpMultiply || op == OpDivide) tape_.Append(keyed, TapeMark::Equals);
+  if (totalOverflowed) return;
+  // The value shown is already signed; the tape shows it unsigned by its mark.
+  const double last = state_.LastResult;
+  tape_.Append(subtract ? static_cast<double>(TimesMinusOne(last)) : last, mark);
 }
 
 void Calculator::ReadEntry() {

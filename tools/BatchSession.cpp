@@ -163,6 +163,23 @@ std::string BatchSession::Answer(std::string_view line) {
     if (!needArgs(0)) return Error("copy takes nothing");
     return Act([&] { calculator_->Copy(); });
   }
+  if (verb == "tape") {
+    if (!needArgs(0)) return Error("tape takes nothing");
+    const Tape& tape = calculator_->GetTape();
+    std::string answer = "tape " + std::to_string(tape.Size());
+    for (const TapeLine& line : tape.Lines()) {
+      answer += ' ';
+      answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
+      answer += ',';
+      answer += MarkText(line.mark);
+    }
+    return answer;
+  }
+  if (verb == "tapeclear") {
+    if (!needArgs(0)) return Error("tapeclear takes nothing");
+    calculator_->GetTape().Clear();
+    return "ok";
+  }
   return Error("unknown request '" + std::string(verb.substr(0, 40)) + "'");
 }
 

@@ -1,11 +1,16 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <stdexcept>
 
 #include "ExceptionBox.h"
 #include "JapaneseFont.h"
+#include "TapeFile.h"
 #include "VersionBox.h"
 
 namespace {
@@ -16,6 +21,10 @@ constexpr QRect kMemo1Geometry(56, 8, 158, 23);
 constexpr QRect kButton1Geometry(6, 8, 43, 23);
 constexpr QSize kClientSize(218, 36);
 constexpr QPoint kWindowPosition(215, 134);
+// The tape panel, below the display and the button; the window grows by
+// kTapeGrowth while it is shown.
+constexpr QRect kTapeGeometry(6, 36, 208, 150);
+constexpr int kTapeGrowth = 156;
 
 }  // namespace
 
@@ -25,6 +34,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   setFont(zumivo::FormFont(12));
   BuildMenu();
   BuildControls();
+  BuildTape();
   resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
   move(kWindowPosition);
 }
@@ -46,11 +56,29 @@ void TForm1::BuildMenu() {
   Repeat1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   Repeat1->setCheckable(true);
   Repeat1->setChecked(true);
+  N3 = Edit5->addSeparator();
+  TapeCopy1 = Edit5->addAction(QStringLiteral("テープをコピー"));
+  TapeSave1 = Edit5->addAction(QStringLiteral("テープを保存..."));
+  TapeClear1 = Edit5->addAction(QStringLiteral("テープをクリア"));
+  N4 = Edit5->addSeparator();
+  Tape1 = Edit5->addAction(QStringLiteral("テープ"));
+  Tape1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  Tape1->setCheckable(true);
   N1 = MainMenu1->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
 
-  const std::pair<QAction*, const char*> names[] = {
-      {Exit1, "Exit1"}, {Edit5->menuAction(), "Edit5"}, {Copy1, "Copy1"}, {Paste1, "Paste1"},
-      {N2, "N2"},       {Repeat1, "Repeat1"},           {N1, "N1"}};
+  const std::pair<QAction*, const char*> names[] = {{Exit1, "Exit1"},
+                                                    {Edit5->menuAction(), "Edit5"},
+                                                    {Copy1, "Copy1"},
+                                                    {Paste1, "Paste1"},
+                                                    {N2, "N2"},
+                                                    {Repeat1, "Repeat1"},
+                                                    {N1, "N1"},
+                                                    {N3, "N3"},
+                                                    {TapeCopy1, "TapeCopy1"},
+                                                    {TapeSave1, "TapeSave1"},
+                                                    {TapeClear1, "TapeClear1"},
+                                                    {N4, "N4"},
+                                                    {Tape1, "Tape1"}};
   for (auto [item, name] : names) item->setObjectName(QString::fromLatin1(name));
   Edit5->setObjectName(QStringLiteral("Edit5"));
 
@@ -65,6 +93,11 @@ void TForm1::BuildMenu() {
     zumivo::ReportFailures(this, [&] { Repeat1Click(Repeat1); });
   });
   Wire(N1, &TForm1::N1Click);
+  // Here the check mark is the panel's state: Qt's flip is what we want.
+  Wire(Tape1, &TForm1::Tape1Click);
+  Wire(TapeCopy1, &TForm1::TapeCopy1Click);
+  Wire(TapeSave1, &TForm1::TapeSave1Click);
+  Wire(TapeClear1, &TForm1::TapeClear1Click);
 }
 
 void TForm1::Wire(QAction* item, void (TForm1::*handler)(QObject*)) {
@@ -83,8 +116,8 @@ void TForm1::BuildControls() {
   Memo1->setAccessibleName(QStringLiteral("Display"));
   Memo1->setAccessibleDescription(QStringLiteral(
       "The amount being keyed or the last result. Key amounts on the numeric keypad."));
-  Memo1->SetMenuShortcuts(
-      {Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcut(), Repeat1->shortcut()});
+  Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcut(),
+                           Repeat1->shortcut(), Tape1->shortcut()});
   Memo1->OnKeyDown = [this](QObject* sender, zumivo::VirtualKey& key, Qt::KeyboardModifiers shift) {
     Memo1KeyDown(sender, key, shift);
   };
@@ -103,6 +136,26 @@ void TForm1::BuildControls() {
 
   setTabOrder(Memo1, Button1);
   Memo1->setFocus(Qt::OtherFocusReason);
+}
+
+// The panel is hidden at start, so the window is the plain adding machine
+// until the user asks for the tape.  It takes no focus and is not in the
+// tab chain: keys keep going to the display.
+void TForm1::BuildTape() {
+  tapeModel_ = std::make_unique<zumivo::TapeModel>(calculator_.GetTape());
+  TapeList1 = new zumivo::TapePanel(centralWidget());
+  TapeList1->setObjectName(QStringLiteral("TapeList1"));
+  TapeList1->setGeometry(kTapeGeometry);
+  TapeList1->setModel(tapeModel_.get());
+  TapeList1->setAccessibleName(QStringLiteral("Tape"));
+  TapeList1->setAccessibleDescription(
+      QStringLiteral("Every amount, operator and total, newest at the bottom."));
+  TapeList1->hide();
+
+  TapePopup1 = new QMenu(this);
+  TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
+  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
+  TapeList1->SetContextMenu(TapePopup1);
 }
 
 void TForm1::Memo1KeyUp(QObject*, zumivo::VirtualKey& Key, Qt::KeyboardModifiers) {
@@ -138,6 +191,39 @@ void TForm1::Button1Click(QObject*) {
 
 void TForm1::Repeat1Click(QObject*) {
   Repeat1->setChecked(!Repeat1->isChecked());
+}
+
+void TForm1::Tape1Click(QObject*) {
+  const bool show = Tape1->isChecked();
+  if (show == TapeList1->isVisibleTo(this)) return;
+  TapeList1->setVisible(show);
+  // Downward only: the display and the button keep their places.
+  resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
+}
+
+void TForm1::TapeCopy1Click(QObject*) {
+  QGuiApplication::clipboard()->setText(tapeModel_->PlainText());
+}
+
+void TForm1::TapeSave1Click(QObject*) {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("テープを保存"), QStringLiteral("テープ.txt"),
+      QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  if (!path.isEmpty()) SaveTapeTo(path);
+}
+
+bool TForm1::SaveTapeTo(const QString& path) {
+  const QString why = zumivo::SaveTextFile(path, tapeModel_->PlainText());
+  if (why.isEmpty()) return true;
+  zumivo::ShowException(
+      this,
+      std::runtime_error(
+          QStringLiteral("テープを保存できませんでした（%1）: %2").arg(path, why).toStdString()));
+  return false;
+}
+
+void TForm1::TapeClear1Click(QObject*) {
+  tapeModel_->Clear();
 }
 
 std::string TForm1::Text() const {

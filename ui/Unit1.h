@@ -5,10 +5,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
+#include "TapeModel.h"
+#include "TapePanel.h"
 #include "TotalButton.h"
 
 class QAction;
@@ -32,6 +35,15 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TotalButton* Button1;
   QAction* N2;
   QAction* Repeat1;
+  // The tape: its commands, then the item that shows and hides the panel.
+  QAction* N3;
+  QAction* TapeCopy1;
+  QAction* TapeSave1;
+  QAction* TapeClear1;
+  QAction* N4;
+  QAction* Tape1;
+  QMenu* TapePopup1;  // the panel's context menu: the same three commands
+  zumivo::TapePanel* TapeList1;
 
   // Event handlers.
   void Memo1KeyUp(QObject* Sender, zumivo::VirtualKey& Key, Qt::KeyboardModifiers Shift);
@@ -42,6 +54,15 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void N1Click(QObject* Sender);
   void Button1Click(QObject* Sender);
   void Repeat1Click(QObject* Sender);
+  void Tape1Click(QObject* Sender);
+  void TapeCopy1Click(QObject* Sender);
+  void TapeSave1Click(QObject* Sender);
+  void TapeClear1Click(QObject* Sender);
+
+  // Writes the tape's text to path; a failure is shown in the error box and
+  // leaves no file behind.  Returns whether it was written.
+  bool SaveTapeTo(const QString& path);
+  const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
 
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
 
@@ -58,8 +79,12 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
  private:
   void BuildMenu();
   void BuildControls();
+  void BuildTape();
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)(QObject*));
 
   zumivo::Calculator calculator_;
+  // Goes before the calculator whose tape it reads; the panel lets go of it
+  // when it goes.
+  std::unique_ptr<zumivo::TapeModel> tapeModel_;
 };

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     zumivo::EnableDetectableAutoRepeat();
 
     TForm1 form;
+    if (QApplication::arguments().contains(QStringLiteral("--tape"))) form.Tape1->trigger();
     form.show();
     form.activateWindow();
     QApplication::exec();

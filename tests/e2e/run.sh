@@ -9,6 +9,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ZUMIVO=${ZUMIVO:-build/zumivo}
+BATCH=$(dirname "$ZUMIVO")/zumivo-batch
 ARTIFACTS=tests/e2e/artifacts
 mkdir -p "$ARTIFACTS"
 rm -f "$ARTIFACTS"/*.png
@@ -289,6 +290,56 @@ if retry 50 program_ended; then
   check "ctrl+q ends the program with exit code 0" "0" "$?"
 else
   fail "ctrl+q ends the program"
+fi
+APP_PID=
+
+# The tape: started with --tape, keyed by hand, copied from the panel's
+# context menu; it must be the driver's tape for the same strokes.
+"$ZUMIVO" --tape >"$ARTIFACTS/zumivo-tape.log" 2>&1 &
+APP_PID=$!
+if retry 100 at_least_windows 1; then
+  WID=$(visible_windows | head -1)
+  timeout 5 xdotool windowfocus --sync "$WID"
+  sleep 0.2
+  read -r _ TAPE_H < <(window_size "$WID")
+  check "--tape starts with the panel: the window is 156 taller" "$((WIN_H + 156))" "$TAPE_H"
+  # Keypad keys (NumLock is on now) and their Windows key codes.
+  TAPE_KEYS=(1 2 3 4 + 5 - 3 . 5 '*' 2 / 7 + Enter Right 6 - Right Right 9 Escape 8 '*' 2 -)
+  strokes=()
+  for k in "${TAPE_KEYS[@]}"; do
+    case $k in
+      [0-9]) kp "$k"; strokes+=($((96 + k))) ;;
+      .) kp .; strokes+=(110) ;;
+      +) kp +; strokes+=(107) ;;
+      -) kp -; strokes+=(109) ;;
+      \*) kp '*'; strokes+=(106) ;;
+      /) kp /; strokes+=(111) ;;
+      Enter) kp Enter; strokes+=(13) ;;
+      Right) key Right; strokes+=(39) ;;
+      Escape) key Escape; strokes+=(27) ;;
+    esac
+  done
+  check "keys reach the display while the tape is shown" "-16" "$(display)"
+  screenshot "$WID" main-with-tape
+  # The panel: client (6, 36) 208 x 150, the client area at the window's bottom.
+  set_clipboard "$CLIP_MARK"
+  timeout 5 xdotool mousemove --window "$WID" 110 $((TAPE_H - 192 + 36 + 75)) click 3
+  sleep 0.5
+  key Down Return
+  retry 20 copied
+  got_tape=$(clipboard)
+  read -ra answer < <({ printf 'stroke %s\n' "${strokes[@]}"; echo tape; } | "$BATCH" | tail -1)
+  want_tape=""
+  for entry in "${answer[@]:2}"; do
+    amount=$(echo "format ${entry%%,*}" | "$BATCH")
+    want_tape+="$amount"$'\t'"${entry#*,}"$'\n'
+  done
+  check "the copied tape is the driver's tape (${answer[1]} lines)" "$want_tape" "$got_tape"$'\n'
+  key ctrl+q
+  retry 50 program_ended || fail "ctrl+q ends the program with the tape shown"
+  wait "$APP_PID" 2>/dev/null
+else
+  fail "--tape starts the window"
 fi
 APP_PID=
 

@@ -43,6 +43,14 @@ TEST(BatchSession, AnswersEachRequestWithOneLine) {
       {"paste 396534393332",
        "396534393332 Sum=40c81c8000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=1 "
        "Op=9 ! EOverflow"},
+      {"tape",
+       "tape 6 3ff0000000000000,+ 0000000000000000,÷ EInvalidOp,! 3ff0000000000000,◇ "
+       "40c81c8000000000,P EOverflow,!"},
+      {"tapeclear", "ok"},
+      {"tape", "tape 0"},
+      {"stroke 109",
+       "30 Sum=40c81c8000000000 Entry=0000000000000000 Last=0000000000000000 Shown=1 Op=0"},
+      {"tape", "tape 1 8000000000000000,-"},  // after a Total, - subtracts -0
       {"separators . ,", "ok"},
       {"format 4093490000000000", "1.234,25"},
       {"separators , .", "ok"},
@@ -70,7 +78,9 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
                        "stroke -1",
                        "stroke 1x",
                        "total now",
-                       "reset 1"};
+                       "reset 1",
+                       "tape 1",
+                       "tapeclear now"};
   for (const char* request : bad) {
     EXPECT_EQ(s.Answer(request).rfind("error: ", 0), 0u) << request;
   }

@@ -1,0 +1,90 @@
+// The tape panel with a million lines: the memory the window adds to the
+// tape's own, and how long the things a user does with it take.
+//
+//   build/bench/tape_window_bench     (offscreen unless QT_QPA_PLATFORM says)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "ResidentMemory.h"
+#include "Unit1.h"
+
+namespace {
+
+constexpr int kMillion = 1'000'000;
+
+double Ms(QElapsedTimer& timer) {
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  timer.restart();
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  TForm1 form;
+  form.show();
+  QApplication::processEvents();
+  zumivo::VirtualKey add = zumivo::vk::Add;
+  QElapsedTimer timer;
+
+  // The same key with the panel hidden and shown: what showing it costs.
+  constexpr int kSample = 100'000;
+  for (bool shown : {false, true}) {
+    if (shown) form.Tape1->trigger();
+    form.TapeClear1->trigger();
+    QApplication::processEvents();
+    timer.start();
+    for (int i = 0; i < kSample; ++i) form.Memo1KeyUp(nullptr, add, {});
+    QApplication::processEvents();
+    std::printf("keypad + with the panel %s: %.2f us per key\n", shown ? "shown" : "hidden",
+                Ms(timer) * 1000 / kSample);
+  }
+  form.TapeClear1->trigger();
+
+  // Keypad + released a million times, each with the panel shown and
+  // following the newest line.
+  form.Memo1KeyUp(nullptr, add, {});
+  QApplication::processEvents();
+  const zumivo::bench::Memory before = zumivo::bench::MemoryNow();
+  timer.restart();
+  for (int i = 1; i < kMillion; ++i) form.Memo1KeyUp(nullptr, add, {});
+  QApplication::processEvents();
+  const double keying = Ms(timer);
+  const zumivo::bench::Memory after = zumivo::bench::MemoryNow();
+  const int rows = form.TapeLines().rowCount();
+  std::printf("%d lines keyed with the panel shown: %.0f ms (%.2f us per key)\n", rows, keying,
+              keying * 1000 / rows);
+  std::printf("resident +%.1f MB (%.1f bytes/line), heap +%.1f MB (%.1f bytes/line)\n",
+              (after.resident - before.resident) / 1e6,
+              static_cast<double>(after.resident - before.resident) / rows,
+              (after.heap - before.heap) / 1e6,
+              static_cast<double>(after.heap - before.heap) / rows);
+
+  QScrollBar* bar = form.TapeList1->verticalScrollBar();
+  timer.restart();
+  form.TapeList1->scrollToTop();
+  form.TapeList1->viewport()->repaint();
+  const double top = Ms(timer);
+  bar->setValue(bar->maximum() / 2);
+  form.TapeList1->viewport()->repaint();
+  const double middle = Ms(timer);
+  form.TapeList1->scrollToBottom();
+  form.TapeList1->viewport()->repaint();
+  const double bottom = Ms(timer);
+  std::printf("scroll and paint: top %.2f ms, middle %.2f ms, bottom %.2f ms\n", top, middle,
+              bottom);
+
+  const QString text = form.TapeLines().PlainText();
+  const double copy = Ms(timer);
+  QTemporaryDir dir;
+  const bool saved = form.SaveTapeTo(dir.filePath(QStringLiteral("tape.txt")));
+  const double save = Ms(timer);
+  std::printf("copy text: %.0f ms (%.1f MB of text); save: %.0f ms (%s)\n", copy,
+              text.toUtf8().size() / 1e6, save, saved ? "written" : "FAILED");
+  return saved ? 0 : 1;
+}

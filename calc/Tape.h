@@ -1,0 +1,81 @@
+// The tape: one line per amount, operator and total, as a paper adding
+// machine prints them, so the user can check a column of figures afterwards.
+//
+// The calculator appends each line as the step it records happens.  Each
+// `+` or `-` line holds exactly what the key did to the running total: the
+// old total plus (or minus) the amount, one extended operation and one store,
+// gives the new total bit for bit.  Starting from 0, again from 0 after each
+// `*` and `C` line and from the amount of each `P` line, the `+` and `-` lines
+// in order rebuild the running total at every step.
+//
+// A line is 16 bytes, so a whole day's work (a million lines) costs 16 MB,
+// 32 MB at worst while the storage grows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zumivo {
+
+class EMathError;
+
+enum class TapeMark : std::uint8_t {
+  Add,           // "+": the amount added to the total
+  Subtract,      // "-": the amount subtracted from the total
+  Multiply,      // "×": a number the * key took into its chain
+  Divide,        // "÷": a number the / key took into its chain
+  Equals,        // "=": the last number of a chain that + or - closed
+  Total,         // "◇": the total, shown
+  TotalCleared,  // "*": the total, shown a second time and so cleared
+  AllClear,      // "C": the total that Escape cleared
+  Pasted,        // "P": the pasted number, now the total
+  // "!": the failure the exception box reported, in place of the lines the
+  // failed key would have printed.  The amount is meaningless.
+  ZeroDivide,
+  InvalidOp,
+  Overflow,
+};
+
+struct TapeLine {
+  double amount;
+  TapeMark mark;
+};
+static_assert(sizeof(TapeLine) == 16);
+
+// The mark as printed on the tape, in UTF-8 ("!" for every failure).
+std::string_view MarkText(TapeMark mark);
+bool IsFailure(TapeMark mark);
+// For a failure line: the failure's class name (EZeroDivide, EInvalidOp,
+// EOverflow) and its message (as EMathError::what() gives it).
+std::string_view FailureClassName(TapeMark mark);
+std::string_view FailureMessage(TapeMark mark);
+
+class Tape {
+ public:
+  void Append(double amount, TapeMark mark) {
+    lines_.push_back(TapeLine{amount, mark});
+    if (appended_) appended_();
+  }
+  void AppendFailure(const EMathError& failure);
+  void Clear() {
+    lines_.clear();
+    lines_.shrink_to_fit();
+  }
+
+  std::size_t Size() const { return lines_.size(); }
+  const TapeLine& operator[](std::size_t i) const { return lines_[i]; }
+  const std::vector<TapeLine>& Lines() const { return lines_; }
+
+  // Called after every appended line (a view over the tape keeps up with it).
+  void OnAppended(std::function<void()> appended) { appended_ = std::move(appended); }
+
+ private:
+  std::vector<TapeLine> lines_;
+  std::function<void()> appended_;
+};
+
+}  // namespace zumivo

@@ -1,0 +1,222 @@
+// The tape panel: hidden, the window is the plain adding machine; shown, it
+// lists what the keys did without ever taking the focus; its copy, clear and
+// save commands.
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ModalBoxCatcher.h"
+#include "Unit1.h"
+
+using namespace zumivo;
+
+class TapePanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void hiddenAtStartTheWindowIsThePlainMachine();
+  void ctrlTShowsThePanelBelowAndKeysStayInTheDisplay();
+  void panelListsTheKeysAndCopiesAndClears();
+  void panelFollowsTheNewestLineUnlessScrolledUp();
+  void saveWritesTheTape();
+  void failedSaveShowsTheBoxAndWritesNothing();
+
+ private:
+  void Type(const char* keys);
+  // The widgets Tab visits, starting at the display, until it comes back.
+  QList<QWidget*> TabCycle();
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<ModalBoxCatcher> boxes;
+};
+
+void TapePanelTest::initTestCase() {
+  QApplication::setApplicationName(QStringLiteral("Zumivo"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
+}
+
+void TapePanelTest::init() {
+  boxes = std::make_unique<ModalBoxCatcher>();
+  form = std::make_unique<TForm1>();
+  form->show();
+  form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  form->Memo1->setFocus();
+}
+
+void TapePanelTest::cleanup() {
+  form.reset();
+  boxes.reset();
+}
+
+// Keypad digits and operators, "R" for Right (the Total command).
+void TapePanelTest::Type(const char* keys) {
+  for (const char* k = keys; *k; ++k) {
+    if (*k == ' ') continue;
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QWidget* target = QApplication::focusWidget();
+    if (*k == 'R') {
+      QTest::keyClick(target, Qt::Key_Right);
+    } else if (*k >= '0' && *k <= '9') {
+      QTest::keyClick(target, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::KeypadModifier);
+    } else {
+      const Qt::Key key = *k == '+'   ? Qt::Key_Plus
+                          : *k == '-' ? Qt::Key_Minus
+                          : *k == '*' ? Qt::Key_Asterisk
+                                      : Qt::Key_Slash;
+      QTest::keyClick(target, key, Qt::KeypadModifier);
+    }
+  }
+}
+
+QList<QWidget*> TapePanelTest::TabCycle() {
+  QList<QWidget*> seen;
+  form->Memo1->setFocus();
+  for (int i = 0; i < 5; ++i) {
+    seen.append(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == form->Memo1) break;
+  }
+  return seen;
+}
+
+void TapePanelTest::hiddenAtStartTheWindowIsThePlainMachine() {
+  QVERIFY(!form->TapeList1->isVisible());
+  QVERIFY(!form->Tape1->isChecked());
+  QCOMPARE(form->centralWidget()->size(), QSize(218, 36));
+  QCOMPARE(form->size(), QSize(218, form->MainMenu1->sizeHint().height() + 36));
+  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
+  // The panel's lines are written all the same, ready to be shown.
+  Type("5+");
+  QCOMPARE(form->TapeLines().rowCount(), 1);
+}
+
+void TapePanelTest::ctrlTShowsThePanelBelowAndKeysStayInTheDisplay() {
+  const QSize before = form->size();
+  const QRect memo = form->Memo1->geometry(), button = form->Button1->geometry();
+  Type("12");
+  QTest::keyClick(form->Memo1, Qt::Key_T, Qt::ControlModifier);
+  QVERIFY(form->Tape1->isChecked());
+  QVERIFY(form->TapeList1->isVisible());
+  QCOMPARE(form->size(), before + QSize(0, 156));
+  QCOMPARE(form->Memo1->geometry(), memo);
+  QCOMPARE(form->Button1->geometry(), button);
+  QVERIFY(form->TapeList1->geometry().top() >= memo.bottom());
+  QVERIFY(form->centralWidget()->rect().contains(form->TapeList1->geometry()));
+  // Ctrl+T typed nothing; the focus and the keys stay with the display.
+  QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("12"));
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QCOMPARE(form->TapeList1->focusPolicy(), Qt::NoFocus);
+  QTest::mouseClick(form->TapeList1->viewport(), Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  Type("+");
+  QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("12"));
+  QCOMPARE(form->State().Sum, 12.0);
+  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
+  // And hidden again: the window as it was.
+  form->Tape1->trigger();
+  QVERIFY(!form->TapeList1->isVisible());
+  QCOMPARE(form->size(), before);
+}
+
+void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
+  form->Tape1->trigger();
+  Type("1234+ 3*4+ R 6/0+");
+  const TapeModel& tape = form->TapeLines();
+  const QStringList want = {"1,234\t+",
+                            "3\t×",
+                            "4\t=",
+                            "12\t+",
+                            "1,246\t◇",
+                            "6\t÷",
+                            QStringLiteral("0 による浮動小数点数除算.\t!")};
+  QStringList shown;
+  for (int row = 0; row < tape.rowCount(); ++row)
+    shown << tape.AmountText(row) + u'\t' + tape.MarkText(row);
+  QCOMPARE(shown, want);
+  QCOMPARE(form->TapeList1->model()->rowCount(), want.size());
+
+  QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  form->TapeCopy1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), want.join(u'\n') + u'\n');
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));  // the division by zero's
+
+  form->TapeClear1->trigger();
+  QCOMPARE(tape.rowCount(), 0);
+  QCOMPARE(form->TapeList1->model()->rowCount(), 0);
+  form->TapeCopy1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+  Type("R");
+  QCOMPARE(tape.rowCount(), 1);
+  QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
+  // The context menu offers the same three commands.
+  QCOMPARE(form->TapePopup1->actions(),
+           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeClear1}));
+}
+
+void TapePanelTest::panelFollowsTheNewestLineUnlessScrolledUp() {
+  form->Tape1->trigger();
+  QScrollBar* bar = form->TapeList1->verticalScrollBar();
+  for (int i = 0; i < 40; ++i) Type("1+");
+  QCoreApplication::processEvents();
+  QVERIFY(bar->maximum() > 0);
+  QTRY_COMPARE(bar->value(), bar->maximum());
+  bar->setValue(bar->maximum() / 2);
+  const int readingAt = bar->value();
+  Type("1+");
+  QCoreApplication::processEvents();
+  QCOMPARE(bar->value(), readingAt);
+  bar->setValue(bar->maximum());
+  Type("1+");
+  QTRY_COMPARE(bar->value(), bar->maximum());
+}
+
+void TapePanelTest::saveWritesTheTape() {
+  Type("5+2-R");
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("テープ.txt"));
+  QVERIFY(form->SaveTapeTo(path));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("5\t+\n2\t-\n3\t◇\n"));
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("5\t+\n2\t-\n3\t◇\n"));
+  QVERIFY(boxes->Seen().empty());
+}
+
+void TapePanelTest::failedSaveShowsTheBoxAndWritesNothing() {
+  Type("5+");
+  QTemporaryDir dir;
+  QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+  // The super-user writes into any folder whatever its mode; /sys refuses
+  // new files to everyone.
+  const bool modeHolds = access(QFile::encodeName(dir.path()).constData(), W_OK) != 0;
+  const QString folder = modeHolds ? dir.path() : QStringLiteral("/sys");
+  const QString path = folder + QStringLiteral("/テープ.txt");
+  const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+
+  QVERIFY(!form->SaveTapeTo(path));
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  const SeenBox& box = boxes->Seen()[0];
+  QCOMPARE(box.caption, QStringLiteral("Zumivo"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QVERIFY2(box.text.startsWith(QStringLiteral("テープを保存できませんでした")),
+           qPrintable(box.text));
+  QVERIFY2(box.text.contains(QStringLiteral("Permission denied")), qPrintable(box.text));
+  QVERIFY(!QFile::exists(path));
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_MAIN(TapePanelTest)
+#include "TapePanelTest.moc"

@@ -1,0 +1,14 @@
+// Writes the tape's text to a file, whole or not at all.
+#pragma once
+
+#include <QString>
+
+namespace zumivo {
+
+// Writes text as UTF-8 to path through a temporary file that replaces path
+// only once everything is written.  Returns "" on success, otherwise why it
+// failed (the system's words, such as "Permission denied" or "No space left
+// on device").
+QString SaveTextFile(const QString& path, const QString& text);
+
+}  // namespace zumivo
