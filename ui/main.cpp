@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "AppIcon.h"
+#include "CommandLine.h"
 #include "ExceptionBox.h"
 #include "Extended.h"
 #include "Separators.h"
@@ -11,6 +12,9 @@
 #include "X11AutoRepeat.h"
 
 int main(int argc, char** argv) {
+  const zumivo::CommandLine commandLine = zumivo::ReadCommandLine(argc, argv);
+  if (commandLine.exitCode) return *commandLine.exitCode;
+
   // QApplication sets the C locale from the environment, so the separators
   // are read after it.
   QApplication application(argc, argv);
