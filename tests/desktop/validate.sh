@@ -11,12 +11,10 @@ FAILED=0
 fail() { FAILED=$((FAILED + 1)); echo "not ok - $1"; printf '%s\n' "$2" | sed 's/^/#   /'; }
 ok() { echo "ok - $1"; }
 
-out=$(desktop-file-validate "$desktop" 2>&1)
-if [ $? -eq 0 ] && [ -z "$out" ]; then ok "desktop-file-validate $desktop"
+if out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then ok "desktop-file-validate $desktop"
 else fail "desktop-file-validate $desktop" "$out"; fi
 
-out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)
-if [ $? -eq 0 ]; then ok "appstreamcli validate --pedantic $metainfo"
+if out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1); then ok "appstreamcli validate --pedantic $metainfo"
 else fail "appstreamcli validate --pedantic $metainfo" "$out"; fi
 printf '%s\n' "$out" | sed 's/^/#   /'
 

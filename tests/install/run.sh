@@ -4,7 +4,7 @@
 # the installed /usr/bin/zumivo, removes the package and checks that none of
 # its files are left.  Needs root (or sudo): this is a real installation.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 2
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
@@ -64,25 +64,25 @@ if grep -q '__stack_chk_fail@' <<<"$symbols"; then
 else fail "the installed program has stack protection"; fi
 
 echo "# command line of the installed program"
-tests/cli/run.sh /usr/bin/zumivo "$(dpkg-query -W -f='${Version}' zumivo)" >/dev/null &&
-  pass "the installed program's --help, --version and bad options" ||
-  fail "the installed program's --help, --version and bad options"
+if tests/cli/run.sh /usr/bin/zumivo "$(dpkg-query -W -f='${Version}' zumivo)" >/dev/null; then
+  pass "the installed program's --help, --version and bad options"
+else fail "the installed program's --help, --version and bad options"; fi
 
 echo "# installed desktop entry, metainfo and manual page"
-tests/desktop/validate.sh /usr/share/applications/org.zumivo.Zumivo.desktop \
-  /usr/share/metainfo/org.zumivo.Zumivo.metainfo.xml /usr/share/man/man1/zumivo.1.gz &&
-  pass "the installed desktop files validate" || fail "the installed desktop files validate"
+if tests/desktop/validate.sh /usr/share/applications/org.zumivo.Zumivo.desktop \
+  /usr/share/metainfo/org.zumivo.Zumivo.metainfo.xml /usr/share/man/man1/zumivo.1.gz; then
+  pass "the installed desktop files validate"
+else fail "the installed desktop files validate"; fi
 
 echo "# end-to-end suite against /usr/bin/zumivo"
-ZUMIVO=/usr/bin/zumivo tests/e2e/run.sh && pass "end-to-end suite against /usr/bin/zumivo" ||
-  fail "end-to-end suite against /usr/bin/zumivo"
+if ZUMIVO=/usr/bin/zumivo tests/e2e/run.sh; then pass "end-to-end suite against /usr/bin/zumivo"
+else fail "end-to-end suite against /usr/bin/zumivo"; fi
 
 echo "# removing"
 dpkg_retry dpkg -r zumivo || fail "dpkg -r zumivo"
 status=$(dpkg-query -W -f='${db:Status-Status}' zumivo 2>/dev/null)
-check_status=${status:-not-installed}
-[ "$check_status" == "not-installed" ] && pass "zumivo is no longer installed" ||
-  fail "zumivo is no longer installed" "status $status"
+if [ "${status:-not-installed}" == "not-installed" ]; then pass "zumivo is no longer installed"
+else fail "zumivo is no longer installed" "status $status"; fi
 left=()
 while read -r path; do
   [ "$path" == "/." ] && continue
