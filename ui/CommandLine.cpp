@@ -40,11 +40,11 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   parser.addOption(help);
   parser.addOption(version);
 
-  if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-    const QString why = parser.positionalArguments().isEmpty()
-                            ? parser.errorText()
-                            : QStringLiteral("Unexpected argument '%1'.")
-                                  .arg(parser.positionalArguments().constFirst());
+  const bool parsed = parser.parse(arguments);
+  if (!parsed || !parser.positionalArguments().isEmpty()) {
+    const QString why = !parsed ? parser.errorText()
+                                : QStringLiteral("Unexpected argument '%1'.")
+                                      .arg(parser.positionalArguments().constFirst());
     Print(stderr, QStringLiteral("zumivo: %1\n").arg(why) + Usage(parser));
     return {2};
   }

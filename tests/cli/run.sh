@@ -43,6 +43,7 @@ done <<EOF_CASES
 --version=1|2||Unexpected value after '--version'
 --help-all|2||Unknown option .help-all.
 tape.txt|2||Unexpected argument 'tape.txt'
+tape.txt --bogus|2||Unknown option 'bogus'
 --help --bogus|2||Unknown option 'bogus'
 EOF_CASES
 
