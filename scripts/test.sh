@@ -3,7 +3,10 @@
 #   1. the unit and window tests (ctest, build/);
 #   2. the unit tests again under address and undefined-behaviour sanitizers,
 #      and each fuzz target for a short run (clang, build-sanitize/);
-#   3. the end-to-end tests of build/zumivo in a real X server.
+#   3. the end-to-end tests of build/zumivo in a real X server;
+#   4. the Debian package: built into dist/ and checked with lintian, then
+#      installed, the end-to-end tests run against /usr/bin/zumivo, and
+#      removed again (a real installation: run as root or with sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,4 +23,10 @@ if [ ! -x tests/e2e/run.sh ]; then
   exit 1
 fi
 tests/e2e/run.sh
+
+echo "== Debian package"
+scripts/package.sh
+
+echo "== installed package"
+tests/install/run.sh
 echo "== all tests passed"

@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "AppIcon.h"
+#include "CommandLine.h"
 #include "ExceptionBox.h"
 #include "Extended.h"
 #include "Separators.h"
@@ -12,6 +13,9 @@
 #include "X11AutoRepeat.h"
 
 int main(int argc, char** argv) {
+  const zumivo::CommandLine commandLine = zumivo::ReadCommandLine(argc, argv);
+  if (commandLine.exitCode) return *commandLine.exitCode;
+
   // QApplication sets the C locale from the environment, so the separators
   // are read after it.
   QApplication application(argc, argv);
@@ -21,7 +25,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zumivo.Zumivo"));
   QApplication::setWindowIcon(zumivo::ApplicationIcon());
 
-  zumivo::ReportFailures(nullptr, [] {
+  zumivo::ReportFailures(nullptr, [&] {
     // Loading Qt's plugins may have touched the floating-point unit.
     zumivo::UseExtendedPrecision();
     const std::lconv* conventions = std::localeconv();
@@ -30,7 +34,7 @@ int main(int argc, char** argv) {
     zumivo::EnableDetectableAutoRepeat();
 
     TForm1 form;
-    if (QApplication::arguments().contains(QStringLiteral("--tape"))) form.Tape1->trigger();
+    if (commandLine.tape) form.Tape1->trigger();
     form.show();
     form.activateWindow();
     QApplication::exec();

@@ -236,6 +236,13 @@ echo "# 100 MB paste and read-back took ${elapsed_ms} ms"
 check "a 100 MB clipboard pastes its number" "7,654" "$got"
 set_clipboard "0"
 
+# A short session, kept as the picture of the window (docs/screenshot.png
+# is one of these).
+fresh
+kp 1 2 3 4 . 5 + 8 7 6 . 2 5 +
+check "a short session shows its total with separators" "2,110.75" "$(display)"
+screenshot "$WID" session
+
 # A failure opens the exception box, a second "Zumivo" window.
 fresh
 kp 1 / 0 Enter
