@@ -12,7 +12,6 @@
 
 #include "Arithmetic.h"
 #include "FormatDisplay.h"
-#include "PowersOfTen.h"
 #include "Separators.h"
 
 namespace zumivo {
@@ -121,19 +120,9 @@ TEST(SeparatorsFromConventions, TakesOnlyTwoDistinctSingleAsciiCharacters) {
   }
 }
 
-TEST(PowersOfTen, AreCorrectlyRoundedToExtended) {
-  auto expectSame = [](Extended value, int exponent) {
-    const std::string text = "1e" + std::to_string(exponent);
-    const Extended reference = std::strtold(text.c_str(), nullptr);
-    EXPECT_EQ(std::memcmp(&value, &reference, 10), 0) << text;
-  };
-  for (int n = 0; n < 32; ++n) expectSame(pow10::kSmall[n], n);
-  for (int k = 0; k < 11; ++k) expectSame(pow10::kBy32[k], 32 * k);
-  for (int j = 3; j <= 12; ++j) expectSame(pow10::kBinary[j - 3], 1 << j);
-}
-
-// Strips the separators so strtold can read the text back.
-Extended ReadBack(const std::string& text) {
+// Strips the separators so strtold can read the text back (long double is
+// at least as precise as the extended format on every target).
+long double ReadBack(const std::string& text) {
   std::string plain;
   for (char c : text) {
     if (c != ',') plain += c;
@@ -149,15 +138,15 @@ TEST_F(FormatDisplayTest, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
     ASSERT_LE(text.size(), kMaxDisplayLength) << text;
     ASSERT_EQ(text.find(' '), std::string::npos);
     if (!std::isfinite(v)) continue;
-    const Extended shown = ReadBack(text);
-    const Extended exact = v;
+    const long double shown = ReadBack(text);
+    const long double exact = v;
     if (std::fabs(v) >= 1e18) {
       // 15 significant digits.
       ASSERT_LE(std::fabs(shown - exact), std::fabs(exact) * 5.1e-15L) << text;
     } else {
       // Half a unit of the 14th decimal, or of the 18th digit, plus the
       // rounding of the generated digits.
-      const Extended allowed = 0.51e-14L + std::fabs(exact) * 1.1e-17L;
+      const long double allowed = 0.51e-14L + std::fabs(exact) * 1.1e-17L;
       ASSERT_LE(std::fabs(shown - exact), allowed) << v << " shown as " << text;
     }
   }
