@@ -51,6 +51,9 @@ fi
 # Answers come one at a time, before the next request is written: a
 # coprocess that waits for each answer would hang if they were buffered.
 coproc DRIVER { "$driver"; }
+# Bash forgets DRIVER_PID once the coprocess has ended, which can happen
+# before the wait below.
+driver_pid=$DRIVER_PID
 for request in "stroke 101" "stroke 107"; do
   printf '%s\n' "$request" >&"${DRIVER[1]}"
   if ! IFS= read -r -t 10 answer <&"${DRIVER[0]}"; then
@@ -60,7 +63,7 @@ for request in "stroke 101" "stroke 107"; do
   fi
 done
 exec {DRIVER[1]}>&-
-wait "$DRIVER_PID" 2>/dev/null
+wait "$driver_pid" 2>/dev/null
 [ "${answer:-}" = "35 Sum=4014000000000000 Entry=4014000000000000 Last=4014000000000000 Shown=1 Op=0" ] ||
   { echo "unexpected answer: ${answer:-}"; failed=1; }
 
