@@ -70,6 +70,33 @@ u128 ShiftRightJam(u128 v, int n) {
   return (v >> n) | static_cast<u128>((v << (128 - n)) != 0);
 }
 
+// (high × 2^64 + low) ÷ divisor for a divisor with its top bit set and
+// high < divisor, so that the quotient fits 64 bits: two steps of 32-bit
+// digits, each estimated from the divisor's top half and corrected, as in
+// Knuth's long division.  Much faster than a general 128-bit division,
+// and portable.
+std::uint64_t DivideByNormalized(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                 std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  const std::uint64_t d1 = divisor >> 32, d0 = divisor & (kBase - 1);
+  const std::uint64_t l1 = low >> 32, l0 = low & (kBase - 1);
+  auto digit = [&](std::uint64_t top, std::uint64_t next) {
+    // The digit of (top × 2^32 + next) ÷ divisor, top < divisor.
+    std::uint64_t q = top / d1, r = top - q * d1;
+    while (q >= kBase || q * d0 > ((r << 32) | next)) {
+      --q;
+      r += d1;
+      if (r >= kBase) break;
+    }
+    return q;
+  };
+  const std::uint64_t q1 = digit(high, l1);
+  const std::uint64_t middle = (high << 32) + l1 - q1 * divisor;  // below the divisor
+  const std::uint64_t q0 = digit(middle, l0);
+  remainder = (middle << 32) + l0 - q0 * divisor;
+  return (q1 << 32) | q0;
+}
+
 // Rounds to nearest with ties to even at 64 bits: the high half of `kept`
 // is the significand, the low half the fraction below its last place.
 // Returns the rounded significand; `carried` tells when it reached 2^64.
@@ -169,19 +196,6 @@ SoftExtended::SoftExtended(double value) {
   }
 }
 
-SoftExtended SoftExtended::FromUnsigned(std::uint64_t value) {
-  if (value == 0) return Zero(false);
-  const int shift = std::countl_zero(value);
-  return Make(false, 63 - shift + kExtendedBias, value << shift);
-}
-
-SoftExtended SoftExtended::FromSigned(std::int64_t value) {
-  const std::uint64_t magnitude =
-      value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : value;
-  const SoftExtended x = FromUnsigned(magnitude);
-  return value < 0 ? -x : x;
-}
-
 SoftExtended::operator double() const {
   const bool negative = SignBit();
   const std::uint64_t sign = static_cast<std::uint64_t>(negative) << 63;
@@ -191,6 +205,18 @@ SoftExtended::operator double() const {
                                  ((significand_ >> 11) & kFraction));
   if (IsInf()) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
   if (IsZero()) return std::bit_cast<double>(sign);
+  // Most values land among the normal doubles: 11 bits to round away.
+  const int exponent = Exponent() - kExtendedBias;
+  if (exponent >= -1022 && exponent <= 1023) {
+    std::uint64_t m = significand_ >> 11;
+    const std::uint64_t rest = significand_ & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (m & 1) != 0)) ++m;
+    // A carry out of the top makes m 2^53: one binade up, fraction zero.
+    const int e = exponent + static_cast<int>(m >> 53);
+    if (e > 1023) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(e + 1023) << 52) |
+                                 (m & kFraction));
+  }
   Unpacked u = Unpack(*this);
   const int shift = std::countl_zero(u.significand);
   u.significand <<= shift;
@@ -207,9 +233,8 @@ SoftExtended::operator double() const {
   }
   if (m == 0) return std::bit_cast<double>(sign);
   if (m < (std::uint64_t{1} << 52)) return std::bit_cast<double>(sign | m);  // denormal
-  const int exponent = q + 52;
-  if (exponent > 1023) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
-  return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
+  if (q + 52 > 1023) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+  return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(q + 52 + 1023) << 52) |
                                (m & kFraction));
 }
 
@@ -273,29 +298,21 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
   const int sx = std::countl_zero(x.significand), sy = std::countl_zero(y.significand);
   x.significand <<= sx;
   y.significand <<= sy;
-  // x × 2^64 ÷ y lies between 2^63 and 2^65: with one more quotient bit and
-  // the remainder as a sticky bit that is enough to round 64 bits.
-  const u128 dividend = static_cast<u128>(x.significand) << 64;
-  u128 quotient = dividend / y.significand;
-  u128 remainder = (dividend % y.significand) << 1;
-  quotient <<= 1;
-  if (remainder >= y.significand) {
-    quotient |= 1;
-    remainder -= y.significand;
-  }
+  // x × 2^64 ÷ y lies between 2^63 and 2^65: its top bit first, then 64
+  // bits from one long division, then one more bit and the remainder as a
+  // sticky bit, which is enough to round 64 bits.
+  std::uint64_t high = x.significand;
+  const bool top = high >= y.significand;
+  if (top) high -= y.significand;
+  std::uint64_t remainder;
+  const std::uint64_t low = DivideByNormalized(high, 0, y.significand, remainder);
+  u128 quotient = (static_cast<u128>(top) << 64) | low;
+  // 2 × remainder can need 65 bits.
+  const bool next = remainder >= y.significand - remainder;
+  remainder = next ? remainder - (y.significand - remainder) : remainder << 1;
+  quotient = (quotient << 1) | static_cast<u128>(next);
   const int scale = (x.scale - sx) - (y.scale - sy) - 66;
   return Round(negative, scale, (quotient << 1) | static_cast<u128>(remainder != 0));
-}
-
-int SoftExtended::Compare(SoftExtended a, SoftExtended b) {
-  if (a.IsNaN() || b.IsNaN()) return 2;
-  if (a.IsZero() && b.IsZero()) return 0;
-  if (a.SignBit() != b.SignBit()) return a.SignBit() ? -1 : 1;
-  // The encoding orders magnitudes: field first, then significand.
-  const u128 ma = (static_cast<u128>(a.Exponent()) << 64) | a.significand_;
-  const u128 mb = (static_cast<u128>(b.Exponent()) << 64) | b.significand_;
-  const int order = ma < mb ? -1 : ma > mb ? 1 : 0;
-  return a.SignBit() ? -order : order;
 }
 
 SoftExtended SoftExtended::RoundToInteger() const {

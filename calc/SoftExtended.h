@@ -8,6 +8,7 @@
 // exponent 0x7FFF infinities (significand 2^63) and NaNs.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -86,10 +87,29 @@ class SoftExtended {
 
  private:
   constexpr int Exponent() const { return signAndExponent_ & 0x7FFF; }
-  static SoftExtended FromSigned(std::int64_t value);
-  static SoftExtended FromUnsigned(std::uint64_t value);
+  static constexpr SoftExtended FromUnsigned(std::uint64_t value) {
+    if (value == 0) return SoftExtended();
+    const int shift = std::countl_zero(value);
+    return FromBits({value << shift, static_cast<std::uint16_t>(63 - shift + kExtendedBias)});
+  }
+  static constexpr SoftExtended FromSigned(std::int64_t value) {
+    const std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : value;
+    const SoftExtended x = FromUnsigned(magnitude);
+    return value < 0 ? -x : x;
+  }
   // -1, 0, 1, or 2 when unordered.
-  static int Compare(SoftExtended a, SoftExtended b);
+  static constexpr int Compare(SoftExtended a, SoftExtended b) {
+    if (a.IsNaN() || b.IsNaN()) return 2;
+    if (a.IsZero() && b.IsZero()) return 0;
+    if (a.SignBit() != b.SignBit()) return a.SignBit() ? -1 : 1;
+    // The encoding orders magnitudes: exponent first, then significand.
+    const int order =
+        a.Exponent() != b.Exponent()
+            ? (a.Exponent() < b.Exponent() ? -1 : 1)
+            : (a.significand_ < b.significand_ ? -1 : a.significand_ > b.significand_);
+    return a.SignBit() ? -order : order;
+  }
 
   std::uint64_t significand_ = 0;
   std::uint16_t signAndExponent_ = 0;
