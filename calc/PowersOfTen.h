@@ -1,8 +1,8 @@
 // Powers of ten rounded to extended, as the two number-text conversions use
 // them: each the true power rounded to 64 significand bits (to nearest, ties
 // to even), written as significand × 2^exponent so that every compiler and
-// target gets the same bits.  A unit test checks them against the C
-// library's strtold where that reads the x87 format.
+// target gets the same bits.  A unit test checks them against an exact
+// big-integer rounding, and against the C library's strtold on x87.
 #pragma once
 
 #include "Extended.h"
