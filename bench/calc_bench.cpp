@@ -4,8 +4,11 @@
 //   build/bench/calc_bench            all benchmarks, then the ratios
 //   build/bench/calc_bench --benchmark_repetitions=5   ratios of the medians
 //
-// The closing lines print "FormatDisplay vs snprintf %.17g: N.NNx faster"
-// and "ReadNumber vs strtod: N.NNx faster", and the complexity fit of Paste.
+// The closing lines print how many times faster FormatDisplay is than
+// snprintf("%.17g") and ReadNumber than strtod, each as built (the x87 unit
+// on x86) and on the software model of the extended format (the "Soft"
+// benchmarks), and the model against the build's own; then the complexity
+// fit of Paste.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "FormatDisplay.h"
 #include "HeadlessTextBox.h"
 #include "ReadNumber.h"
+#include "SoftConversions.h"
 
 namespace {
 
@@ -74,6 +78,17 @@ void BM_FormatDisplayString(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatDisplayString);
 
+void BM_SoftFormatDisplay(benchmark::State& state) {
+  const std::vector<double> values = ValueMix();
+  char out[kMaxDisplayLength];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(softbench::FormatDisplay(values[i++ % values.size()], out));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SoftFormatDisplay);
+
 void BM_SnprintfG17(benchmark::State& state) {
   const std::vector<double> values = ValueMix();
   char out[32];
@@ -91,6 +106,13 @@ void BM_ReadNumber(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadNumber(texts[i++ % texts.size()]));
 }
 BENCHMARK(BM_ReadNumber);
+
+void BM_SoftReadNumber(benchmark::State& state) {
+  const std::vector<std::string> texts = TextMix();
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(softbench::ReadNumber(texts[i++ % texts.size()]));
+}
+BENCHMARK(BM_SoftReadNumber);
 
 void BM_Strtod(benchmark::State& state) {
   const std::vector<std::string> texts = TextMix();
@@ -144,6 +166,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ratio("BM_SnprintfG17", "BM_FormatDisplay");
     ratio("BM_SnprintfG17", "BM_FormatDisplayString");
     ratio("BM_Strtod", "BM_ReadNumber");
+    ratio("BM_SnprintfG17", "BM_SoftFormatDisplay");
+    ratio("BM_Strtod", "BM_SoftReadNumber");
+    ratio("BM_FormatDisplay", "BM_SoftFormatDisplay");
+    ratio("BM_ReadNumber", "BM_SoftReadNumber");
   }
 
  private:

@@ -30,11 +30,11 @@ Extended Divide(double a, double b) {
 }
 
 Extended TimesMinusOne(Extended x) {
-  return std::isnan(x) ? x : -x;
+  return IsNaN(x) ? x : -x;
 }
 
 bool OverflowsDouble(Extended x) {
-  return std::isfinite(x) && std::isinf(static_cast<double>(x));
+  return IsFinite(x) && std::isinf(static_cast<double>(x));
 }
 
 double Store(Extended x) {

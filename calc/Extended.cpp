@@ -1,5 +1,6 @@
 #include "Extended.h"
 
+#if ZUMIVO_X87_EXTENDED
 #include <cstdint>
 
 namespace zumivo {
@@ -28,3 +29,4 @@ bool ExtendedPrecisionInUse() {
 }
 
 }  // namespace zumivo
+#endif

@@ -1,33 +1,37 @@
 // The 80-bit extended format that every calculation of the adding machine
 // runs in: 64-bit significand, round to nearest, ties to even.
 //
-// We use the processor's own x87 format through `long double`.  A portable
-// software model would be possible, but until one exists the build refuses
-// any target where `long double` is not that format.
+// On x86 and x86-64 it is the processor's own x87 format through `long
+// double`, the fastest way.  Everywhere else (where `long double` is a
+// different format) it is the software model SoftExtended, which gives the
+// same bits; the CMake option ZUMIVO_SOFT_EXTENDED forces the model on x86
+// too.  Both offer the same operators and the helpers IsNaN, IsInf,
+// IsFinite, SignBit, Abs, RoundToInteger, ToBits, FromBits and MakeExtended.
 #pragma once
 
-#if !(defined(__x86_64__) || defined(__i386__))
-#error "Zumivo needs the x87 80-bit extended format: build it for x86 or x86-64."
+#if !defined(ZUMIVO_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__))
+#define ZUMIVO_X87_EXTENDED 1
+#else
+#define ZUMIVO_X87_EXTENDED 0
 #endif
 
-#include <limits>
+#if ZUMIVO_X87_EXTENDED
+#include "X87Extended.h"
+#else
+#include <cstdint>
+
+#include "SoftExtended.h"
 
 namespace zumivo {
 
-using Extended = long double;
+using Extended = SoftExtended;
 
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16384,
-              "long double must be the x87 80-bit extended format");
+constexpr Extended MakeExtended(std::uint64_t significand, int exponent) {
+  return SoftExtended::FromParts(significand, exponent);
+}
 
-// Puts the x87 unit into the state the arithmetic is written for: full 64-bit
-// precision, round to nearest, every exception masked (failures are found by
-// explicit checks, never by traps).  The C run time starts in this state on
-// x86 Linux; the program sets it again at start so that nothing loaded before
-// us can have changed it unnoticed.
-void UseExtendedPrecision();
-
-// True when the x87 unit is in the state above.
-bool ExtendedPrecisionInUse();
+// The model keeps no processor state, so there is nothing to set.
+inline void UseExtendedPrecision() {}
 
 }  // namespace zumivo
+#endif

@@ -48,10 +48,10 @@ Decimal GenerateDigits(double v) {
   // when it is one too small the scaled value reaches 10^18 and is fixed up.
   // (C++20 defines >> of a negative value as a floor division.)
   int exponent = ((binaryExponent * 19728) >> 16) + 1;
-  Extended s = ScaleByPowerOfTen(std::fabs(static_cast<Extended>(v)), kGeneratedDigits - exponent);
-  s = __builtin_rintl(s);
+  Extended s = ScaleByPowerOfTen(Abs(static_cast<Extended>(v)), kGeneratedDigits - exponent);
+  s = RoundToInteger(s);
   if (s >= pow10::kSmall[kGeneratedDigits]) {
-    s = __builtin_rintl(s / 10);
+    s = RoundToInteger(s / 10);
     ++exponent;
   }
   auto n = static_cast<std::uint64_t>(s);

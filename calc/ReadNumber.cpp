@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -58,27 +57,24 @@ Extended PowerOfTen(std::int64_t m) {
 // The binary exponent e of a finite non-zero x (2^e <= |x| < 2^(e+1)), read
 // from its bits; extended denormals, far below any double, all give -16383.
 int BinaryExponent(Extended x) {
-  std::uint16_t signAndExponent;
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
-  return (signAndExponent & 0x7FFF) - 16383;
+  return (ToBits(x).signAndExponent & 0x7FFF) - kExtendedBias;
 }
 
 // The last rounding, extended to double.  The top binade is truncated, not
 // rounded, so a value just above the largest double stays finite; values
 // below half the smallest denormal's binade become zero.
 double ToDouble(Extended x) {
-  if (!std::isfinite(x) || x == 0) return static_cast<double>(x);
+  if (!IsFinite(x) || x == 0) return static_cast<double>(x);
   const int e = BinaryExponent(x);
   if (e >= 1024)
     return std::copysign(std::numeric_limits<double>::infinity(), static_cast<double>(x));
-  if (e < -1074) return SignedZero(std::signbit(x));
+  if (e < -1074) return SignedZero(SignBit(x));
   if (e == 1023) {
     // Clear the 11 significand bits a double does not have: then the
     // conversion below is exact.
-    std::uint64_t significand;
-    std::memcpy(&significand, &x, sizeof significand);
-    significand &= ~std::uint64_t{0x7FF};
-    std::memcpy(&x, &significand, sizeof significand);
+    ExtendedBits bits = ToBits(x);
+    bits.significand &= ~std::uint64_t{0x7FF};
+    x = FromBits(bits);
   }
   return static_cast<double>(x);
 }
@@ -177,7 +173,7 @@ double ReadNumber(std::string_view text) {
         x = std::numeric_limits<Extended>::infinity();
       } else {
         x = m * PowerOfTen(k);
-        if (std::isinf(x)) throw EOverflow();
+        if (IsInf(x)) throw EOverflow();
       }
     } else {
       x = -k > kMaxDecimalExponent ? 0 : m / PowerOfTen(-k);

@@ -3,8 +3,12 @@
 #   1. the unit and window tests (ctest, build/);
 #   2. the unit tests again under address and undefined-behaviour sanitizers,
 #      and each fuzz target for a short run (clang, build-sanitize/);
-#   3. the end-to-end tests of build/zumivo in a real X server;
-#   4. the Debian package: built into dist/ and checked with lintian, then
+#   3. the unit tests again on the software model of the extended format
+#      (build-soft/);
+#   4. the logic, the driver and the unit tests cross-built for aarch64 and
+#      run under emulation (build-aarch64/);
+#   5. the end-to-end tests of build/zumivo in a real X server;
+#   6. the Debian package: built into dist/ and checked with lintian, then
 #      installed, the end-to-end tests run against /usr/bin/zumivo, and
 #      removed again (a real installation: run as root or with sudo).
 set -euo pipefail
@@ -16,6 +20,12 @@ ctest --test-dir build --output-on-failure
 
 echo "== sanitizers and fuzzers"
 scripts/sanitize-and-fuzz.sh
+
+echo "== unit tests on the software extended format"
+scripts/soft-extended-test.sh
+
+echo "== aarch64 cross-build under emulation"
+scripts/cross-test.sh
 
 echo "== end-to-end tests"
 if [ ! -x tests/e2e/run.sh ]; then

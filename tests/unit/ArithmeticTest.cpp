@@ -25,9 +25,11 @@ std::uint64_t Bits(double d) {
   return std::bit_cast<std::uint64_t>(d);
 }
 
+#if ZUMIVO_X87_EXTENDED
 TEST(Environment, X87IsInExtendedPrecisionAtStart) {
   EXPECT_TRUE(ExtendedPrecisionInUse());
 }
+#endif
 
 TEST(Arithmetic, RoundsTwiceFirstToExtendedThenToDouble) {
   // 1 + (2^-53 + 2^-65): once rounded it is 1 + 2^-52, but the extended sum
@@ -81,7 +83,7 @@ TEST(Arithmetic, SignalsLikeTheFloatingPointUnit) {
 
 TEST(Arithmetic, OverflowShowsOnlyAtTheStore) {
   const Extended sum = Add(kMax, kMax);  // fine in the extended format
-  EXPECT_TRUE(std::isfinite(sum));
+  EXPECT_TRUE(IsFinite(sum));
   EXPECT_TRUE(OverflowsDouble(sum));
   EXPECT_THROW(Store(sum), EOverflow);
   EXPECT_THROW(Store(Multiply(1e200, 1e200)), EOverflow);

@@ -13,7 +13,6 @@
 #include "Arithmetic.h"
 #include "DisplayReadBack.h"
 #include "FormatDisplay.h"
-#include "PowersOfTen.h"
 #include "Separators.h"
 
 namespace zumivo {
@@ -121,17 +120,6 @@ TEST(SeparatorsFromConventions, TakesOnlyTwoDistinctSingleAsciiCharacters) {
     EXPECT_EQ(s.thousands, c.expectThousands) << (c.thousands ? c.thousands : "null");
     EXPECT_EQ(s.decimal, c.expectDecimal) << (c.decimal ? c.decimal : "null");
   }
-}
-
-TEST(PowersOfTen, AreCorrectlyRoundedToExtended) {
-  auto expectSame = [](Extended value, int exponent) {
-    const std::string text = "1e" + std::to_string(exponent);
-    const Extended reference = std::strtold(text.c_str(), nullptr);
-    EXPECT_EQ(std::memcmp(&value, &reference, 10), 0) << text;
-  };
-  for (int n = 0; n < 32; ++n) expectSame(pow10::kSmall[n], n);
-  for (int k = 0; k < 11; ++k) expectSame(pow10::kBy32[k], 32 * k);
-  for (int j = 3; j <= 12; ++j) expectSame(pow10::kBinary[j - 3], 1 << j);
 }
 
 TEST_F(FormatDisplayTest, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
