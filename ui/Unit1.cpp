@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
+#include "DisplayWidth.h"
 #include "ExceptionBox.h"
 #include "JapaneseFont.h"
 #include "VersionBox.h"
@@ -27,7 +29,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   setFont(zumivo::FormFont(12));
   BuildMenu();
   BuildControls();
-  resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
+  // Where the font in use needs a wider display than the layout's, the
+  // display and the window grow by the difference; the button, the menu bar
+  // and the height stay where the layout puts them.
+  const int extra = std::max(0, zumivo::DisplayWidthNeeded(*Memo1) - kMemo1Geometry.width());
+  Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
+  resize(kClientSize.width() + extra, MainMenu1->sizeHint().height() + kClientSize.height());
   move(kWindowPosition);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "DisplayWidth.h"
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
@@ -199,10 +200,13 @@ void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
 }
 
 void MainWindowTest::layoutAndFonts() {
-  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158, 23));
+  // The display grows from the layout's 158 px to what the font needs for
+  // the longest number, and the window with it (DisplayWidthTest).
+  const int grown = std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
+  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158 + grown, 23));
   QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
   QCOMPARE(form->Button1->text(), QStringLiteral("Total"));
-  QCOMPARE(form->centralWidget()->size(), QSize(218, 36));
+  QCOMPARE(form->centralWidget()->size(), QSize(218 + grown, 36));
   QCOMPARE(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
   QCOMPARE(form->font().pixelSize(), 12);
   QCOMPARE(form->Memo1->font().pixelSize(), 16);
