@@ -93,6 +93,8 @@ class MainWindowTest : public QObject {
   void heldKeyComesUpOnce();
   void keyThatWentDownElsewhereIsNoKeyStroke();
   void keyComesUpAfterNumLockChanged();
+  void keypadAsTheWaylandPlatformReportsIt_data();
+  void keypadAsTheWaylandPlatformReportsIt();
   void shortcutsBeatTheTextBox_data();
   void shortcutsBeatTheTextBox();
   void menuShortcutKeyDownReachesNoHandler();
@@ -413,6 +415,61 @@ void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Escape, {}, QStringLiteral("\x1b"), false);
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   QCOMPARE(form->State().LastResult, 1.0);
+}
+
+void MainWindowTest::keypadAsTheWaylandPlatformReportsIt_data() {
+  QTest::addColumn<bool>("numLock");
+  QTest::newRow("NumLock on") << true;
+  QTest::newRow("NumLock off") << false;
+}
+
+// Qt's Wayland platform sets no KeypadModifier: keypad keys come as plain
+// keys (keypad + as Key_Plus, keypad 1 with NumLock off as Key_End), told
+// apart only by their keysym, the native virtual key.  Held keys repeat on
+// the client, releases and presses marked as auto-repeat.  Measured under
+// weston; these events are shaped as they arrived there.
+void MainWindowTest::keypadAsTheWaylandPlatformReportsIt() {
+  QFETCH(bool, numLock);
+  struct Native {
+    Qt::Key key;
+    quint32 keysym;
+    const char* text;
+  };
+  const Native one = numLock ? Native{Qt::Key_1, 0xffb1, "1"} : Native{Qt::Key_End, 0xff9c, ""};
+  const Native two = numLock ? Native{Qt::Key_2, 0xffb2, "2"} : Native{Qt::Key_Down, 0xff99, ""};
+  const Native point =
+      numLock ? Native{Qt::Key_Period, 0xffae, "."} : Native{Qt::Key_Delete, 0xff9f, ""};
+  const Native five = numLock ? Native{Qt::Key_5, 0xffb5, "5"} : Native{Qt::Key_Clear, 0xff9d, ""};
+  const Native plus{Qt::Key_Plus, 0xffab, "+"};
+  const Native times{Qt::Key_Asterisk, 0xffaa, "*"};
+  const Native enter{Qt::Key_Enter, 0xff8d, "\r"};
+  const auto send = [&](QEvent::Type type, const Native& k, bool repeat = false) {
+    QKeyEvent event(type, k.key, Qt::NoModifier, 0, k.keysym, 0, QString::fromLatin1(k.text),
+                    repeat);
+    QApplication::sendEvent(form->Memo1, &event);
+  };
+  const auto stroke = [&](const Native& k) {
+    send(QEvent::KeyPress, k);
+    send(QEvent::KeyRelease, k);
+  };
+  TraceHandlers();
+  for (const Native& k : {one, two, point, five, plus}) stroke(k);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("12.5"));
+  QCOMPARE(form->State().Sum, 12.5);
+  QCOMPARE(calls.front().vk, 97);
+  QCOMPARE(calls.back().vk, 107);
+  // A held + comes up once.
+  stroke(two);
+  send(QEvent::KeyPress, plus);
+  for (int i = 0; i < 3; ++i) {
+    send(QEvent::KeyRelease, plus, true);
+    send(QEvent::KeyPress, plus, true);
+  }
+  send(QEvent::KeyRelease, plus);
+  QCOMPARE(form->State().Sum, 14.5);
+  for (const Native& k : {two, times, five, enter}) stroke(k);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
+  QCOMPARE(form->State().Sum, 24.5);
 }
 
 // A keypad key pressed with NumLock on and released with it off comes up as
