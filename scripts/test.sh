@@ -3,7 +3,8 @@
 #   1. the unit and window tests (ctest, build/);
 #   2. the unit tests again under address and undefined-behaviour sanitizers,
 #      and each fuzz target for a short run (clang, build-sanitize/);
-#   3. the end-to-end tests of build/zumivo in a real X server.
+#   3. the end-to-end tests of build/zumivo on X11 (Xvfb) and on Wayland
+#      (weston inside Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
