@@ -176,6 +176,16 @@ screenshot main-start
 check "window shows up with NumLock off" "off" "$(numlock_state)"
 check "the display is at least the layout's 158 px wide" "yes" "$([ $((DW + 2)) -ge 158 ] && echo yes)"
 
+if [ "$P" == x11 ]; then
+  # Docks tie the window to its menu entry by WM_CLASS.
+  DESKTOP_ENTRY=${DESKTOP_ENTRY:-$(dirname "$ZUMIVO")/ui/org.zumivo.Zumivo.desktop}
+  wm_class=$(xprop -id "$WID" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+  check "the menu entry's StartupWMClass is the window's WM_CLASS" "$wm_class" \
+    "$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")"
+  entry_exec=$(sed -n 's/^Exec=//p' "$DESKTOP_ENTRY")
+  check "the menu entry runs the program by its full path" "yes" \
+    "$([[ $entry_exec == /*/zumivo ]] && echo yes)"
+fi
 check "empty at start" "" "$(display)"
 
 kp 1 2 + 3 4 Enter
