@@ -6,6 +6,7 @@
 #include "AppIcon.h"
 #include "ExceptionBox.h"
 #include "Extended.h"
+#include "QtTranslations.h"
 #include "Separators.h"
 #include "Unit1.h"
 #include "X11AutoRepeat.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral("0.02"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zumivo.Zumivo"));
   QApplication::setWindowIcon(zumivo::ApplicationIcon());
+  zumivo::InstallQtJapaneseTranslations();
 
   zumivo::ReportFailures(nullptr, [] {
     // Loading Qt's plugins may have touched the floating-point unit.

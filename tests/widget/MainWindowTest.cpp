@@ -18,6 +18,7 @@
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
+#include "QtTranslations.h"
 #include "Unit1.h"
 
 using namespace zumivo;
@@ -85,6 +86,7 @@ class MainWindowTest : public QObject {
   void startsEmptyWithTheFocusInTheDisplay();
   void layoutAndFonts();
   void menuIsTheTable();
+  void qtOwnTextsAreJapanese();
   void keysRunLikeTheHeadlessCalculator_data();
   void keysRunLikeTheHeadlessCalculator();
   void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
@@ -260,6 +262,21 @@ void MainWindowTest::menuIsTheTable() {
     QVERIFY(item->isEnabled() && item->isVisible());
     QVERIFY2(!item->text().contains(u'&'), "no access-key markers");
   }
+}
+
+// The display's context menu comes from Qt; with Qt's translations loaded
+// as at start it reads in Japanese, as the window's own menu does.
+void MainWindowTest::qtOwnTextsAreJapanese() {
+  QVERIFY(InstallQtJapaneseTranslations());
+  std::unique_ptr<QMenu> menu(form->Memo1->createStandardContextMenu());
+  QStringList texts;
+  for (QAction* item : menu->actions())
+    if (!item->isSeparator()) texts << item->text().section(u'\t', 0, 0);
+  const QStringList want = {QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"),
+                            QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
+                            QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
+                            QStringLiteral("すべてを選択")};
+  QCOMPARE(texts, want);
 }
 
 void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
