@@ -139,7 +139,20 @@ void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
 void DisplayMemo::focusOutEvent(QFocusEvent* e) {
   // Whatever is held now comes up elsewhere or after a box.
   down_.clear();
+  // The selection is not shown while the box lacks the focus: drawn in the
+  // colours of plain text, it stays selected.
+  QPalette hidden = palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    hidden.setBrush(group, QPalette::Highlight, hidden.brush(group, QPalette::Base));
+    hidden.setBrush(group, QPalette::HighlightedText, hidden.brush(group, QPalette::Text));
+  }
+  setPalette(hidden);
   QPlainTextEdit::focusOutEvent(e);
+}
+
+void DisplayMemo::focusInEvent(QFocusEvent* e) {
+  setPalette(QPalette());  // the inherited colours, the selection's included
+  QPlainTextEdit::focusInEvent(e);
 }
 
 QMimeData* DisplayMemo::createMimeDataFromSelection() const {

@@ -87,6 +87,7 @@ class MainWindowTest : public QObject {
   void layoutAndFonts();
   void menuIsTheTable();
   void qtOwnTextsAreJapanese();
+  void selectionHiddenWithoutTheFocus();
   void keysRunLikeTheHeadlessCalculator_data();
   void keysRunLikeTheHeadlessCalculator();
   void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
@@ -277,6 +278,28 @@ void MainWindowTest::qtOwnTextsAreJapanese() {
                             QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
                             QStringLiteral("すべてを選択")};
   QCOMPARE(texts, want);
+}
+
+void MainWindowTest::selectionHiddenWithoutTheFocus() {
+  Type("1 2 3");
+  Key(form->Memo1, Qt::Key_Home, Qt::ShiftModifier);
+  QVERIFY(form->Memo1->textCursor().hasSelection());
+  const QColor highlight = form->Memo1->palette().color(QPalette::Active, QPalette::Highlight);
+  const auto highlighted = [&] {
+    const QImage image = form->Memo1->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+    return count;
+  };
+  QVERIFY(highlighted() > 20);
+  Key(form->Memo1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Button1);
+  QCOMPARE(highlighted(), 0);
+  QVERIFY(form->Memo1->textCursor().hasSelection());
+  Key(form->Button1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QVERIFY(highlighted() > 20);
 }
 
 void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
