@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -398,15 +399,22 @@ void MainWindowTest::failedKeyDownIsReportedAndNotApplied() {
 
 void MainWindowTest::arithmeticFailureShowsTheExceptionBox() {
   bool mainWindowBlocked = false;
-  boxes->whileOpen = [&](QMessageBox*) {
+  QFont messageFont;
+  boxes->whileOpen = [&](QMessageBox* open) {
     mainWindowBlocked = QApplication::activeModalWidget() != nullptr &&
                         QApplication::activeModalWidget() != form.get();
+    if (auto* label = open->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      messageFont = label->font();
   };
   Type("7 + 1 / 0 Enter");
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   const SeenBox& box = boxes->Seen()[0];
   QCOMPARE(box.caption, QStringLiteral("Zumivo"));
   QCOMPARE(box.text, QStringLiteral("0 による浮動小数点数除算."));
+  // The whole message in the window's Japanese font: one face that has the
+  // digit and the kanji alike.
+  QCOMPARE(messageFont.family(), form->font().family());
+  for (QChar c : box.text) QVERIFY2(QFontMetrics(messageFont).inFont(c), qPrintable(QString(c)));
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   QVERIFY(box.modal);
