@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -813,6 +814,12 @@ void MainWindowTest::versionBox() {
   QFETCH(int, closeWith);
   Type("1 2 + 3");
   const CalculatorState before = form->State();
+  int textIndent = -1, margin = -1;
+  boxes->whileOpen = [&](QMessageBox* open) {
+    if (auto* label = open->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      textIndent = label->geometry().left();
+    margin = open->layout()->contentsMargins().left();
+  };
   boxes->CloseWith(ModalBoxCatcher::Close(closeWith));
   form->N1->trigger();
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
@@ -830,6 +837,8 @@ void MainWindowTest::versionBox() {
   QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver0.02"));
   QCOMPARE(lines[1], QString());
   QVERIFY(!lines[2].trimmed().isEmpty());
+  // Nothing beside the text: it starts at the box's margin.
+  QCOMPARE(textIndent, margin);
   QVERIFY2(qAbs(box.frame.center().x() - box.screen.center().x()) <= 1 &&
                qAbs(box.frame.center().y() - box.screen.center().y()) <= 1,
            "the box is centred on the screen");
