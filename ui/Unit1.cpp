@@ -8,6 +8,7 @@
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
 #include "JapaneseFont.h"
+#include "MenuBarStyle.h"
 #include "VersionBox.h"
 
 TForm1* Form1 = nullptr;
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
 void TForm1::BuildMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  zumivo::HighlightActiveMenuBarItem(*MainMenu1);
   // Items on the bar itself show no shortcut text; their shortcuts work
   // all the same, as the bar is part of the window.
   Exit1 = MainMenu1->addAction(QStringLiteral("終了"));

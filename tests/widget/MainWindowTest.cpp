@@ -90,6 +90,7 @@ class MainWindowTest : public QObject {
   void menuIsTheTable();
   void qtOwnTextsAreJapanese();
   void selectionHiddenWithoutTheFocus();
+  void menuKeyboardModeIsHighlighted();
   void keysRunLikeTheHeadlessCalculator_data();
   void keysRunLikeTheHeadlessCalculator();
   void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
@@ -302,6 +303,25 @@ void MainWindowTest::selectionHiddenWithoutTheFocus() {
   Key(form->Button1, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   QVERIFY(highlighted() > 20);
+}
+
+// A tap of Alt gives the menu bar the keyboard; its active item must show.
+void MainWindowTest::menuKeyboardModeIsHighlighted() {
+  QMenuBar* bar = form->MainMenu1;
+  const auto highlightedIn = [&](QAction* item) {
+    const QImage image = bar->grab(bar->actionGeometry(item)).toImage();
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+    return count;
+  };
+  QCOMPARE(highlightedIn(form->Exit1), 0);
+  QTest::keyClick(form->Memo1, Qt::Key_Alt, Qt::AltModifier);
+  QCOMPARE(bar->activeAction(), form->Exit1);
+  QVERIFY(highlightedIn(form->Exit1) > 20);
+  QTest::keyClick(bar, Qt::Key_Right);
+  QCOMPARE(bar->activeAction(), form->Edit5->menuAction());
 }
 
 void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
