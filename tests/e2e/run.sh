@@ -79,10 +79,11 @@ click_at() {  # click_at X Y, in the picture's coordinates
 }
 click_total() { click_at $((DX - 30)) $((DY + 10)); }
 click_version_item() { click_at $((DX + 43)) $((DY - 18)); }
-# Wayland: the title bar of the program's own decoration gives it the
-# keyboard back after wl-copy or wl-paste took it.
-refocus() { click_at $((DX + 60)) $((DY - 40)); }
-[ "$P" == wayland ] && E2E_REFOCUS=refocus
+# Wayland: a click on the empty end of the menu bar gives the program the
+# keyboard back after wl-copy or wl-paste took it (and, unlike the title
+# bar, means nothing when it comes twice in a row).
+refocus() { click_at $((DX + DW - 10)) $((DY - 18)); }
+if [ "$P" == wayland ]; then E2E_REFOCUS=refocus; fi
 
 start_app() {
   "$ZUMIVO" >"$ARTIFACTS/$P-zumivo.log" 2>&1 &
@@ -93,7 +94,7 @@ start_app() {
   WID=$(e2e_app_window)
   retry 100 display_seen || { echo "the window did not appear"; return 1; }
   timeout 5 xdotool windowfocus --sync "$WID"
-  [ "$P" == wayland ] && refocus
+  if [ "$P" == wayland ]; then refocus; fi
   sleep 0.2
 }
 
@@ -333,10 +334,10 @@ if box_opened; then
 else
   fail "ﾊﾞｰｼﾞｮﾝ opens the version box"
 fi
-[ "$P" == wayland ] && refocus
+if [ "$P" == wayland ]; then refocus; fi
 
 # NumLock on: the same keypad keys, the same digits.
-[ "$P" == x11 ] && timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null
+if [ "$P" == x11 ]; then timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null; fi
 key $NUMLOCK_KEYCODE
 check "NumLock is on" "on" "$(numlock_state)"
 fresh
