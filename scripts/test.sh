@@ -7,7 +7,8 @@
 #      (build-soft/);
 #   4. the logic, the driver and the unit tests cross-built for aarch64 and
 #      run under emulation (build-aarch64/);
-#   5. the end-to-end tests of build/zumivo in a real X server;
+#   5. the end-to-end tests of build/zumivo on X11 (Xvfb) and on Wayland
+#      (weston inside Xvfb);
 #   6. the Debian package: built into dist/ and checked with lintian, then
 #      installed, the end-to-end tests run against /usr/bin/zumivo, and
 #      removed again (a real installation: run as root or with sudo).

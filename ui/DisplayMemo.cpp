@@ -104,7 +104,7 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   CommitPendingPaste();
   VirtualKey key = WindowsVirtualKey(*e);
   const bool handled = ReportFailures(this, [&] {
-    if (OnKeyDown) OnKeyDown(this, key, e->modifiers());
+    if (OnKeyDown) OnKeyDown(this, key, KeyModifiers(*e));
   });
   if (!handled) {
     e->accept();
@@ -112,11 +112,12 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   }
   // A keypad digit types its digit and the decimal key types "." whatever
   // NumLock and the keyboard layout would make of them.
-  const QString keypad = KeypadCharacter(Qt::Key(e->key()), e->modifiers());
+  const Qt::KeyboardModifiers modifiers = KeyModifiers(*e);
+  const QString keypad = KeypadCharacter(Qt::Key(e->key()), modifiers);
   if (!keypad.isEmpty() && e->text() != keypad) {
     QKeyEvent typed(QEvent::KeyPress,
-                    keypad == u"." ? Qt::Key_Period : Qt::Key_0 + keypad[0].digitValue(),
-                    e->modifiers(), keypad, e->isAutoRepeat(), ushort(e->count()));
+                    keypad == u"." ? Qt::Key_Period : Qt::Key_0 + keypad[0].digitValue(), modifiers,
+                    keypad, e->isAutoRepeat(), ushort(e->count()));
     QPlainTextEdit::keyPressEvent(&typed);
     e->setAccepted(typed.isAccepted());
     return;
@@ -130,7 +131,7 @@ void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
   VirtualKey key = WindowsVirtualKey(*e);
   if (!e->isAutoRepeat() && down_.remove(key) && hasFocus()) {
     ReportFailures(this, [&] {
-      if (OnKeyUp) OnKeyUp(this, key, e->modifiers());
+      if (OnKeyUp) OnKeyUp(this, key, KeyModifiers(*e));
     });
   }
   QPlainTextEdit::keyReleaseEvent(e);
@@ -139,7 +140,20 @@ void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
 void DisplayMemo::focusOutEvent(QFocusEvent* e) {
   // Whatever is held now comes up elsewhere or after a box.
   down_.clear();
+  // The selection is not shown while the box lacks the focus: drawn in the
+  // colours of plain text, it stays selected.
+  QPalette hidden = palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    hidden.setBrush(group, QPalette::Highlight, hidden.brush(group, QPalette::Base));
+    hidden.setBrush(group, QPalette::HighlightedText, hidden.brush(group, QPalette::Text));
+  }
+  setPalette(hidden);
   QPlainTextEdit::focusOutEvent(e);
+}
+
+void DisplayMemo::focusInEvent(QFocusEvent* e) {
+  setPalette(QPalette());  // the inherited colours, the selection's included
+  QPlainTextEdit::focusInEvent(e);
 }
 
 QMimeData* DisplayMemo::createMimeDataFromSelection() const {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "JapaneseFont.h"
 #include "ModalBox.h"
 
 namespace zumivo {
@@ -22,6 +23,10 @@ void ShowException(QWidget* parent, const std::exception& failure) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                   ExceptionBoxText(failure.what()), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("exceptionBox"));
+  // A box is a window of its own and does not take the form's font; in the
+  // application's font the digits of a message would come from another face
+  // than its Japanese text.
+  box.setFont(FormFont(12));
   box.setTextFormat(Qt::PlainText);
   RunModal(box);
 }

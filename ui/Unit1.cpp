@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <stdexcept>
 
+#include "DisplayWidth.h"
 #include "ExceptionBox.h"
 #include "JapaneseFont.h"
+#include "MenuBarStyle.h"
 #include "TapeFile.h"
 #include "VersionBox.h"
 
@@ -35,13 +38,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   BuildMenu();
   BuildControls();
   BuildTape();
-  resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
+  // Where the font in use needs a wider display than the layout's, the
+  // display, the tape and the window grow by the difference; the button, the
+  // menu bar and the height stay where the layout puts them.
+  const int extra = std::max(0, zumivo::DisplayWidthNeeded(*Memo1) - kMemo1Geometry.width());
+  Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
+  TapeList1->resize(kTapeGeometry.width() + extra, kTapeGeometry.height());
+  resize(kClientSize.width() + extra, MainMenu1->sizeHint().height() + kClientSize.height());
   move(kWindowPosition);
 }
 
 void TForm1::BuildMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  zumivo::HighlightActiveMenuBarItem(*MainMenu1);
   // Items on the bar itself show no shortcut text; their shortcuts work
   // all the same, as the bar is part of the window.
   Exit1 = MainMenu1->addAction(QStringLiteral("終了"));

@@ -1,5 +1,6 @@
 #include "VersionBox.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -43,6 +44,19 @@ void ShowVersionBox(QWidget* parent) {
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  // Without an icon QMessageBox still indents its text by a spacer and the
+  // column spacing where the icon would stand; the text starts at the box's
+  // margin instead.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->setHorizontalSpacing(0);
+    for (int i = grid->count() - 1; i >= 0; --i) {
+      if (QSpacerItem* indent = grid->itemAt(i)->spacerItem()) {
+        grid->removeItem(indent);
+        delete indent;
+        break;
+      }
+    }
+  }
   RunModal(box);
 }
 

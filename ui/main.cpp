@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ExceptionBox.h"
 #include "Extended.h"
+#include "QtTranslations.h"
 #include "Separators.h"
 #include "Unit1.h"
 #include "Version.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(ZUMIVO_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zumivo.Zumivo"));
   QApplication::setWindowIcon(zumivo::ApplicationIcon());
+  zumivo::InstallQtJapaneseTranslations();
 
   zumivo::ReportFailures(nullptr, [&] {
     // Loading Qt's plugins may have touched the floating-point unit.

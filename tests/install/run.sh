@@ -75,7 +75,8 @@ if tests/desktop/validate.sh /usr/share/applications/org.zumivo.Zumivo.desktop \
 else fail "the installed desktop files validate"; fi
 
 echo "# end-to-end suite against /usr/bin/zumivo"
-if ZUMIVO=/usr/bin/zumivo tests/e2e/run.sh; then pass "end-to-end suite against /usr/bin/zumivo"
+if ZUMIVO=/usr/bin/zumivo DESKTOP_ENTRY=/usr/share/applications/org.zumivo.Zumivo.desktop \
+  tests/e2e/run.sh; then pass "end-to-end suite against /usr/bin/zumivo"
 else fail "end-to-end suite against /usr/bin/zumivo"; fi
 
 echo "# removing"

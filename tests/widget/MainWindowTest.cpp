@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -14,9 +16,11 @@
 #include <memory>
 #include <optional>
 
+#include "DisplayWidth.h"
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
+#include "QtTranslations.h"
 #include "Stroke.h"
 #include "Unit1.h"
 
@@ -96,6 +100,9 @@ class MainWindowTest : public QObject {
   void startsEmptyWithTheFocusInTheDisplay();
   void layoutAndFonts();
   void menuIsTheTable();
+  void qtOwnTextsAreJapanese();
+  void selectionHiddenWithoutTheFocus();
+  void menuKeyboardModeIsHighlighted();
   void keysRunLikeTheHeadlessCalculator_data();
   void keysRunLikeTheHeadlessCalculator();
   void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
@@ -104,6 +111,8 @@ class MainWindowTest : public QObject {
   void heldKeyComesUpOnce();
   void keyThatWentDownElsewhereIsNoKeyStroke();
   void keyComesUpAfterNumLockChanged();
+  void keypadAsTheWaylandPlatformReportsIt_data();
+  void keypadAsTheWaylandPlatformReportsIt();
   void shortcutsBeatTheTextBox_data();
   void shortcutsBeatTheTextBox();
   void menuShortcutKeyDownReachesNoHandler();
@@ -211,10 +220,13 @@ void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
 }
 
 void MainWindowTest::layoutAndFonts() {
-  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158, 23));
+  // The display grows from the layout's 158 px to what the font needs for
+  // the longest number, and the window with it (DisplayWidthTest).
+  const int grown = std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
+  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158 + grown, 23));
   QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
   QCOMPARE(form->Button1->text(), QStringLiteral("Total"));
-  QCOMPARE(form->centralWidget()->size(), QSize(218, 36));
+  QCOMPARE(form->centralWidget()->size(), QSize(218 + grown, 36));
   QCOMPARE(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
   QCOMPARE(form->font().pixelSize(), 12);
   QCOMPARE(form->Memo1->font().pixelSize(), 16);
@@ -269,6 +281,62 @@ void MainWindowTest::menuIsTheTable() {
     QVERIFY(item->isEnabled() && item->isVisible());
     QVERIFY2(!item->text().contains(u'&'), "no access-key markers");
   }
+}
+
+// The display's context menu comes from Qt; with Qt's translations loaded
+// as at start it reads in Japanese, as the window's own menu does.
+void MainWindowTest::qtOwnTextsAreJapanese() {
+  QVERIFY(InstallQtJapaneseTranslations());
+  std::unique_ptr<QMenu> menu(form->Memo1->createStandardContextMenu());
+  QStringList texts;
+  for (QAction* item : menu->actions())
+    if (!item->isSeparator()) texts << item->text().section(u'\t', 0, 0);
+  const QStringList want = {QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"),
+                            QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
+                            QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
+                            QStringLiteral("すべてを選択")};
+  QCOMPARE(texts, want);
+}
+
+void MainWindowTest::selectionHiddenWithoutTheFocus() {
+  Type("1 2 3");
+  Key(form->Memo1, Qt::Key_Home, Qt::ShiftModifier);
+  QVERIFY(form->Memo1->textCursor().hasSelection());
+  const QColor highlight = form->Memo1->palette().color(QPalette::Active, QPalette::Highlight);
+  const auto highlighted = [&] {
+    const QImage image = form->Memo1->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+    return count;
+  };
+  QVERIFY(highlighted() > 20);
+  Key(form->Memo1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Button1);
+  QCOMPARE(highlighted(), 0);
+  QVERIFY(form->Memo1->textCursor().hasSelection());
+  Key(form->Button1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QVERIFY(highlighted() > 20);
+}
+
+// A tap of Alt gives the menu bar the keyboard; its active item must show.
+void MainWindowTest::menuKeyboardModeIsHighlighted() {
+  QMenuBar* bar = form->MainMenu1;
+  const auto highlightedIn = [&](QAction* item) {
+    const QImage image = bar->grab(bar->actionGeometry(item)).toImage();
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+    return count;
+  };
+  QCOMPARE(highlightedIn(form->Exit1), 0);
+  QTest::keyClick(form->Memo1, Qt::Key_Alt, Qt::AltModifier);
+  QCOMPARE(bar->activeAction(), form->Exit1);
+  QVERIFY(highlightedIn(form->Exit1) > 20);
+  QTest::keyClick(bar, Qt::Key_Right);
+  QCOMPARE(bar->activeAction(), form->Edit5->menuAction());
 }
 
 void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
@@ -364,15 +432,22 @@ void MainWindowTest::failedKeyDownIsReportedAndNotApplied() {
 
 void MainWindowTest::arithmeticFailureShowsTheExceptionBox() {
   bool mainWindowBlocked = false;
-  boxes->whileOpen = [&](QMessageBox*) {
+  QFont messageFont;
+  boxes->whileOpen = [&](QMessageBox* open) {
     mainWindowBlocked = QApplication::activeModalWidget() != nullptr &&
                         QApplication::activeModalWidget() != form.get();
+    if (auto* label = open->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      messageFont = label->font();
   };
   Type("7 + 1 / 0 Enter");
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   const SeenBox& box = boxes->Seen()[0];
   QCOMPARE(box.caption, QStringLiteral("Zumivo"));
   QCOMPARE(box.text, QStringLiteral("0 による浮動小数点数除算."));
+  // The whole message in the window's Japanese font: one face that has the
+  // digit and the kanji alike.
+  QCOMPARE(messageFont.family(), form->font().family());
+  for (QChar c : box.text) QVERIFY2(QFontMetrics(messageFont).inFont(c), qPrintable(QString(c)));
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   QVERIFY(box.modal);
@@ -421,6 +496,61 @@ void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Escape, {}, QStringLiteral("\x1b"), false);
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   QCOMPARE(form->State().LastResult, 1.0);
+}
+
+void MainWindowTest::keypadAsTheWaylandPlatformReportsIt_data() {
+  QTest::addColumn<bool>("numLock");
+  QTest::newRow("NumLock on") << true;
+  QTest::newRow("NumLock off") << false;
+}
+
+// Qt's Wayland platform sets no KeypadModifier: keypad keys come as plain
+// keys (keypad + as Key_Plus, keypad 1 with NumLock off as Key_End), told
+// apart only by their keysym, the native virtual key.  Held keys repeat on
+// the client, releases and presses marked as auto-repeat.  Measured under
+// weston; these events are shaped as they arrived there.
+void MainWindowTest::keypadAsTheWaylandPlatformReportsIt() {
+  QFETCH(bool, numLock);
+  struct Native {
+    Qt::Key key;
+    quint32 keysym;
+    const char* text;
+  };
+  const Native one = numLock ? Native{Qt::Key_1, 0xffb1, "1"} : Native{Qt::Key_End, 0xff9c, ""};
+  const Native two = numLock ? Native{Qt::Key_2, 0xffb2, "2"} : Native{Qt::Key_Down, 0xff99, ""};
+  const Native point =
+      numLock ? Native{Qt::Key_Period, 0xffae, "."} : Native{Qt::Key_Delete, 0xff9f, ""};
+  const Native five = numLock ? Native{Qt::Key_5, 0xffb5, "5"} : Native{Qt::Key_Clear, 0xff9d, ""};
+  const Native plus{Qt::Key_Plus, 0xffab, "+"};
+  const Native times{Qt::Key_Asterisk, 0xffaa, "*"};
+  const Native enter{Qt::Key_Enter, 0xff8d, "\r"};
+  const auto send = [&](QEvent::Type type, const Native& k, bool repeat = false) {
+    QKeyEvent event(type, k.key, Qt::NoModifier, 0, k.keysym, 0, QString::fromLatin1(k.text),
+                    repeat);
+    QApplication::sendEvent(form->Memo1, &event);
+  };
+  const auto stroke = [&](const Native& k) {
+    send(QEvent::KeyPress, k);
+    send(QEvent::KeyRelease, k);
+  };
+  TraceHandlers();
+  for (const Native& k : {one, two, point, five, plus}) stroke(k);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("12.5"));
+  QCOMPARE(form->State().Sum, 12.5);
+  QCOMPARE(calls.front().vk, 97);
+  QCOMPARE(calls.back().vk, 107);
+  // A held + comes up once.
+  stroke(two);
+  send(QEvent::KeyPress, plus);
+  for (int i = 0; i < 3; ++i) {
+    send(QEvent::KeyRelease, plus, true);
+    send(QEvent::KeyPress, plus, true);
+  }
+  send(QEvent::KeyRelease, plus);
+  QCOMPARE(form->State().Sum, 14.5);
+  for (const Native& k : {two, times, five, enter}) stroke(k);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
+  QCOMPARE(form->State().Sum, 24.5);
 }
 
 // A keypad key pressed with NumLock on and released with it off comes up as
@@ -716,6 +846,12 @@ void MainWindowTest::versionBox() {
   QFETCH(int, closeWith);
   Type("1 2 + 3");
   const CalculatorState before = form->State();
+  int textIndent = -1, margin = -1;
+  boxes->whileOpen = [&](QMessageBox* open) {
+    if (auto* label = open->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      textIndent = label->geometry().left();
+    margin = open->layout()->contentsMargins().left();
+  };
   boxes->CloseWith(ModalBoxCatcher::Close(closeWith));
   form->N1->trigger();
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
@@ -733,6 +869,8 @@ void MainWindowTest::versionBox() {
   QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver0.02"));
   QCOMPARE(lines[1], QString());
   QVERIFY(!lines[2].trimmed().isEmpty());
+  // Nothing beside the text: it starts at the box's margin.
+  QCOMPARE(textIndent, margin);
   QVERIFY2(qAbs(box.frame.center().x() - box.screen.center().x()) <= 1 &&
                qAbs(box.frame.center().y() - box.screen.center().y()) <= 1,
            "the box is centred on the screen");

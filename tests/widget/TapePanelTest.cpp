@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
+#include "DisplayWidth.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
 
@@ -94,8 +96,11 @@ QList<QWidget*> TapePanelTest::TabCycle() {
 void TapePanelTest::hiddenAtStartTheWindowIsThePlainMachine() {
   QVERIFY(!form->TapeList1->isVisible());
   QVERIFY(!form->Tape1->isChecked());
-  QCOMPARE(form->centralWidget()->size(), QSize(218, 36));
-  QCOMPARE(form->size(), QSize(218, form->MainMenu1->sizeHint().height() + 36));
+  // The plain machine: the layout's size, wider only by what the display
+  // needs to show the longest number.
+  const int width = 218 + std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
+  QCOMPARE(form->centralWidget()->size(), QSize(width, 36));
+  QCOMPARE(form->size(), QSize(width, form->MainMenu1->sizeHint().height() + 36));
   QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
   // The panel's lines are written all the same, ready to be shown.
   Type("5+");

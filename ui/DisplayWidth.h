@@ -1,0 +1,26 @@
+// How wide the display must be to show every number in full.  The stored
+// layout gives the display 158 px, drawn for a font whose digits are
+// narrower than the Japanese gothic faces of a Linux desktop; a result that
+// wrapped onto the hidden second line would show only its tail, a plainly
+// wrong number.  So the width is measured at start, with the font and the
+// separators actually in use.
+#pragma once
+
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace zumivo {
+
+// Every text shape the display format can produce (the fixed form with 1 to
+// 18 integer digits and up to 14 decimals, the exponent form, negative
+// values), each with its digits replaced by the widest digit of the box's
+// font, so that no text of that shape is wider.  Uses the current separators.
+QStringList WidestDisplayTexts(const QPlainTextEdit& box);
+
+// The outer width the box needs for each of those texts to fit its one
+// line, right-aligned, with the caret after it: the widest text plus the
+// document margins, the caret and the frame.
+int DisplayWidthNeeded(const QPlainTextEdit& box);
+
+}  // namespace zumivo
