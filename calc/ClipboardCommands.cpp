@@ -19,7 +19,7 @@ void Calculator::Paste() try {
   // If the reading fails, the pasted text stays on display with the caret
   // after it, and the total and ResultShown keep their values.
   try {
-    state_.Sum = ReadNumberWithoutCommas(window_.Text());
+    state_.Sum = ReadSeparatedNumber(window_.Text(), CurrentSeparators());
   } catch (const EMathError&) {
     window_.PlaceCaretAtEnd();
     throw;

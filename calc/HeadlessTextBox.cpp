@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Separators.h"
+
 namespace zumivo {
 namespace {
 
@@ -12,7 +14,7 @@ bool IsContinuationByte(char c) {
 char TypedCharacter(VirtualKey key) {
   if (IsKeypadDigit(key)) return static_cast<char>('0' + (key - vk::Numpad0));
   switch (key) {
-    case vk::Decimal: return '.';
+    case vk::Decimal: return CurrentSeparators().decimal;
     case vk::Add: return '+';
     case vk::Subtract: return '-';
     case vk::Multiply: return '*';

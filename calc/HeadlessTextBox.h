@@ -2,7 +2,7 @@
 // closely enough to drive the calculator from tests, fuzzers and the
 // conformance driver.
 //
-// The keypad digits, the keypad point (always ".") and the four keypad
+// The keypad digits, the keypad point (the decimal separator) and the four keypad
 // operators type their character at the caret; Enter inserts CR LF;
 // Backspace and Delete remove the character before or after the caret;
 // Left and Right move over one character; Home and End go to the start and

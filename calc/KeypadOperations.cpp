@@ -134,8 +134,9 @@ void Calculator::RecordAddOrSubtract(std::int32_t op, bool subtract, double keye
 void Calculator::ReadEntry() {
   state_.ResultShown = 0;
   // The display may hold separators: a result edited by the user (1,234 with
-  // a 5 typed after it) must read as 12345, not 1.
-  state_.Entry = ReadNumberWithoutCommas(window_.Text());
+  // a 5 typed after it) must read as 12345, not 1, and the decimal
+  // separator the keypad types must read as the point.
+  state_.Entry = ReadSeparatedNumber(window_.Text(), CurrentSeparators());
 }
 
 }  // namespace zumivo

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "Extended.h"
 #include "MathErrors.h"
@@ -18,18 +17,40 @@ constexpr int kSignificantDigits = 19;
 constexpr std::int64_t kMaxDecimalExponent = 4932;
 
 // A byte cursor that reads NUL past the end, so look-aheads need no checks.
+// It can step over every occurrence of one byte (a thousands separator) and
+// read another as "." (a decimal separator), so that a display text is read
+// in place, without a filtered copy of a text that may be a huge paste.
 class Cursor {
  public:
-  explicit Cursor(std::string_view text)
-      : at_(reinterpret_cast<const unsigned char*>(text.data())), end_(at_ + text.size()) {}
-  unsigned char Peek(std::size_t ahead = 0) const {
-    return ahead < static_cast<std::size_t>(end_ - at_) ? at_[ahead] : 0;
+  Cursor(std::string_view text, int dropped, unsigned char point)
+      : at_(reinterpret_cast<const unsigned char*>(text.data())),
+        end_(at_ + text.size()),
+        dropped_(dropped),
+        point_(point) {
+    SkipDropped();
   }
-  void Skip(std::size_t n = 1) { at_ += n; }
+  unsigned char Peek(std::size_t ahead = 0) const {
+    const unsigned char* p = at_;
+    for (; p < end_; ++p) {
+      if (*p == dropped_) continue;
+      if (ahead-- == 0) return *p == point_ ? '.' : *p;
+    }
+    return 0;
+  }
+  void Skip() {
+    ++at_;
+    SkipDropped();
+  }
 
  private:
+  void SkipDropped() {
+    while (at_ < end_ && *at_ == dropped_) ++at_;
+  }
+
   const unsigned char* at_;
   const unsigned char* end_;
+  int dropped_;  // -1: none
+  unsigned char point_;
 };
 
 bool IsWhiteSpace(unsigned char c) {
@@ -79,10 +100,8 @@ double ToDouble(Extended x) {
   return static_cast<double>(x);
 }
 
-}  // namespace
-
-double ReadNumber(std::string_view text) {
-  Cursor in(text);
+// The reading rule from the cursor's place.
+double Read(Cursor in) {
   while (IsWhiteSpace(in.Peek())) in.Skip();
 
   bool negative = false;
@@ -183,10 +202,19 @@ double ReadNumber(std::string_view text) {
   return ToDouble(x);
 }
 
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  return Read(Cursor(text, -1, '.'));
+}
+
 double ReadNumberWithoutCommas(std::string_view text) {
-  std::string kept(text);
-  std::erase(kept, ',');
-  return ReadNumber(kept);
+  return Read(Cursor(text, ',', '.'));
+}
+
+double ReadSeparatedNumber(std::string_view text, Separators separators) {
+  return Read(Cursor(text, static_cast<unsigned char>(separators.thousands),
+                     static_cast<unsigned char>(separators.decimal)));
 }
 
 }  // namespace zumivo

@@ -15,6 +15,8 @@
 
 #include <string_view>
 
+#include "Separators.h"
+
 namespace zumivo {
 
 // Reads up to the first byte that cannot continue the number (a NUL byte
@@ -26,5 +28,13 @@ double ReadNumber(std::string_view text);
 // stands: how the display and pasted texts are read, so that "12,345,678"
 // reads as 12345678 (and "1,5" as 15).  Linear in the length.
 double ReadNumberWithoutCommas(std::string_view text);
+
+// How the display and pasted texts are read: the text as written with the
+// given separators, every thousands separator dropped wherever it stands and
+// the decimal separator read as the reading rule's ".".  With the defaults
+// this is ReadNumberWithoutCommas; with "." and ",":
+//   "1.234.567,5" -> 1234567.5      "1.2345" -> 12345      "1,5" -> 1.5
+// Reads the text in place, linear in the length.
+double ReadSeparatedNumber(std::string_view text, Separators separators);
 
 }  // namespace zumivo

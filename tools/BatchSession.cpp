@@ -81,6 +81,28 @@ std::string Error(std::string_view why) {
   return "error: " + std::string(why);
 }
 
+// How a bad request is quoted back: at most kEchoedBytes of it, every byte
+// outside printable ASCII (and the backslash itself, so that the quote reads
+// back unambiguously) written as \xNN, "..." when cut.  An answer must stay
+// one line of printable ASCII whatever came in: a raw CR, form feed or
+// non-UTF-8 byte splits or garbles the answer for line-oriented readers.
+constexpr std::size_t kEchoedBytes = 24;
+
+std::string Echo(std::string_view request) {
+  std::string out;
+  for (const unsigned char c : request.substr(0, kEchoedBytes)) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 15];
+    }
+  }
+  if (request.size() > kEchoedBytes) out += "...";
+  return out;
+}
+
 }  // namespace
 
 BatchSession::BatchSession() : calculator_(std::make_unique<Calculator>(box_)) {}
@@ -126,6 +148,11 @@ std::string BatchSession::Answer(std::string_view line) {
     if (!needArgs(2) || w[1].size() != 1 || w[2].size() != 1) {
       return Error("separators takes two single characters");
     }
+    const auto usable = [](char c) { return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9'); };
+    if (!usable(w[1][0]) || !usable(w[2][0])) {
+      return Error("separators must be printable ASCII characters other than digits");
+    }
+    if (w[1][0] == w[2][0]) return Error("separators must differ");
     SetSeparators(Separators{w[1][0], w[2][0]});
     return "ok";
   }
@@ -180,7 +207,7 @@ std::string BatchSession::Answer(std::string_view line) {
     calculator_->GetTape().Clear();
     return "ok";
   }
-  return Error("unknown request '" + std::string(verb.substr(0, 40)) + "'");
+  return Error("unknown request '" + Echo(verb) + "'");
 }
 
 }  // namespace zumivo

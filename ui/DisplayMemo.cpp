@@ -110,14 +110,14 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  // A keypad digit types its digit and the decimal key types "." whatever
-  // NumLock and the keyboard layout would make of them.
+  // A keypad digit types its digit and the decimal key the decimal
+  // separator, whatever NumLock and the keyboard layout would make of them.
   const Qt::KeyboardModifiers modifiers = KeyModifiers(*e);
   const QString keypad = KeypadCharacter(Qt::Key(e->key()), modifiers);
   if (!keypad.isEmpty() && e->text() != keypad) {
     QKeyEvent typed(QEvent::KeyPress,
-                    keypad == u"." ? Qt::Key_Period : Qt::Key_0 + keypad[0].digitValue(), modifiers,
-                    keypad, e->isAutoRepeat(), ushort(e->count()));
+                    keypad[0].isDigit() ? Qt::Key_0 + keypad[0].digitValue() : Qt::Key_Period,
+                    modifiers, keypad, e->isAutoRepeat(), ushort(e->count()));
     QPlainTextEdit::keyPressEvent(&typed);
     e->setAccepted(typed.isAccepted());
     return;

@@ -1,5 +1,7 @@
 #include "VirtualKeyMapping.h"
 
+#include "Separators.h"
+
 namespace zumivo {
 namespace {
 
@@ -79,7 +81,7 @@ VirtualKey WindowsVirtualKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 QString KeypadCharacter(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   if (!(modifiers & Qt::KeypadModifier)) return {};
   if (const int digit = KeypadDigit(key); digit >= 0) return QString(QChar(u'0' + digit));
-  if (IsKeypadDecimal(key)) return QStringLiteral(".");
+  if (IsKeypadDecimal(key)) return QString(QLatin1Char(CurrentSeparators().decimal));
   return {};
 }
 

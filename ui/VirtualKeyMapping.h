@@ -41,8 +41,9 @@ inline VirtualKey WindowsVirtualKey(const QKeyEvent& event) {
 }
 
 // The character a keypad digit or decimal key types in the display: "0" to
-// "9" and "." (with NumLock off too, and "." where the layout gives a
-// comma).  Empty for every other key.
+// "9" and the decimal separator the display is written with (with NumLock
+// off too, and whatever the keyboard layout puts on the key), so that the
+// display reads back what was typed.  Empty for every other key.
 QString KeypadCharacter(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace zumivo

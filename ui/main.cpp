@@ -2,9 +2,11 @@
 // from the user's numeric conventions, and the main form.
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
 
 #include "AppIcon.h"
 #include "CommandLine.h"
+#include "DisplayServer.h"
 #include "ExceptionBox.h"
 #include "Extended.h"
 #include "QtTranslations.h"
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   const zumivo::CommandLine commandLine = zumivo::ReadCommandLine(argc, argv);
   if (commandLine.exitCode) return *commandLine.exitCode;
 
+  if (const std::string why = zumivo::WhyNoDisplay(); !why.empty()) {
+    std::fprintf(stderr, "zumivo: cannot connect to a display (%s)\n", why.c_str());
+    return 1;
+  }
   // QApplication sets the C locale from the environment, so the separators
   // are read after it.
   QApplication application(argc, argv);

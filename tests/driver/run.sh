@@ -59,4 +59,27 @@ wait "$driver_pid" 2>/dev/null
 [ "${answer:-}" = "35 Sum=4014000000000000 Entry=4014000000000000 Last=4014000000000000 Shown=1 Op=0" ] ||
   { echo "unexpected answer: ${answer:-}"; failed=1; }
 
+# Garbage in: every request line, whatever its bytes, gets one answer, and
+# every answer is a single line of printable ASCII (no CR, form feed, NEL,
+# U+2028 or broken UTF-8 that would split or garble it for a reader).
+garbage=$(mktemp)
+answers=$(mktemp)
+trap 'rm -f "$garbage" "$answers"' EXIT
+head -c 2000000 /dev/urandom >"$garbage"
+"$driver" <"$garbage" >"$answers"
+status=$?
+requests_sent=$(tr -cd '\n' <"$garbage" | wc -c)
+# a last line without its line break is a request too
+[ "$(tail -c 1 "$garbage" | od -An -tx1 | tr -d ' ')" != 0a ] && requests_sent=$((requests_sent + 1))
+answered=$(wc -l <"$answers")
+if [ "$status" -ne 0 ] || [ "$answered" -ne "$requests_sent" ]; then
+  echo "garbage: $requests_sent requests, $answered answer lines, exit $status"
+  failed=1
+fi
+if LC_ALL=C grep -q '[^ -~]' "$answers"; then
+  echo "garbage: answers hold bytes outside printable ASCII, for instance:"
+  LC_ALL=C grep -a -n -m 3 '[^ -~]' "$answers" | cat -v
+  failed=1
+fi
+
 exit "$failed"

@@ -73,6 +73,13 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
                        "read 31 32",
                        "separators ,",
                        "separators ,, .",
+                       "separators . .",
+                       "separators 1 .",
+                       "separators , 0",
+                       "separators \x01 .",
+                       "separators , \x7f",
+                       "separators \xc2 .",
+                       "separators \t .",
                        "stroke",
                        "stroke 65536",
                        "stroke -1",
@@ -86,6 +93,57 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
   }
   EXPECT_EQ(s.Answer("stroke 97").substr(0, 2), "31");
   SetSeparators(Separators{});
+}
+
+TEST(BatchSession, PastesAndReadsTheDisplayWithTheSeparatorsItWasGiven) {
+  BatchSession s;
+  const std::pair<const char*, const char*> dialogue[] = {
+      {"separators . ,", "ok"},
+      // 1.234,5 pasted: the total 1234.5, shown as 1.234,5.
+      {"paste 312e3233342c35",
+       "312e3233342c35 Sum=40934a0000000000 Entry=0000000000000000 Last=0000000000000000 Shown=1 "
+       "Op=0"},
+      // The keypad point types ",": 1,5 reads as 1.5.
+      {"stroke 46",
+       "- Sum=40934a0000000000 Entry=0000000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 97",
+       "31 Sum=40934a0000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 110",
+       "312c Sum=40934a0000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 101",
+       "312c35 Sum=40934a0000000000 Entry=3ff8000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      // The plain reading rule is unchanged.
+      {"read 312c35", "3ff0000000000000"},
+      {"separators , .", "ok"},
+      {"paste 312e3233342c35",
+       "312e32333435 Sum=3ff3c083126e978d Entry=3ff8000000000000 Last=0000000000000000 Shown=1 "
+       "Op=0"},
+  };
+  for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
+}
+
+TEST(BatchSession, QuotesABadRequestAsAShortLineOfPrintableAscii) {
+  BatchSession s;
+  using namespace std::string_literals;
+  const std::pair<std::string, const char*> cases[] = {
+      {"nonsense here", "error: unknown request 'nonsense'"},
+      {"a\rb", "error: unknown request 'a\\x0db'"},
+      {"a\rb\r", "error: unknown request 'a\\x0db'"},  // the line's own CR is not part of it
+      {"\x0c\x0b\x85x", "error: unknown request '\\x0c\\x0b\\x85x'"},
+      {"\xe2\x80\xa8", "error: unknown request '\\xe2\\x80\\xa8'"},  // U+2028
+      {"a\0b"s, "error: unknown request 'a\\x00b'"},
+      {"tab\there", "error: unknown request 'tab\\x09here'"},
+      {"back\\slash", "error: unknown request 'back\\x5cslash'"},
+      {"\x7f\xff", "error: unknown request '\\x7f\\xff'"},
+      {"abcdefghijklmnopqrstuvwx", "error: unknown request 'abcdefghijklmnopqrstuvwx'"},
+      {"abcdefghijklmnopqrstuvwxy", "error: unknown request 'abcdefghijklmnopqrstuvwx...'"},
+      {std::string(100000, '\x01'),
+       "error: unknown request "
+       "'\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01"
+       "\\x01"
+       "\\x01\\x01\\x01\\x01\\x01...'"},
+  };
+  for (const auto& [request, answer] : cases) EXPECT_EQ(s.Answer(request), answer) << request;
 }
 
 }  // namespace

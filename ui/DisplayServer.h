@@ -1,0 +1,18 @@
+// Whether the program can reach a display server at all.  Qt aborts the
+// whole process (SIGABRT, "reinstalling the application may fix this
+// problem") when no platform plugin can start; this is asked first, before
+// QApplication exists, so that the user gets one plain line instead.
+#pragma once
+
+#include <string>
+
+namespace zumivo {
+
+// Empty when the platform Qt will try (QT_QPA_PLATFORM, or X11 and Wayland
+// when it is not set) has a server that accepts a connection, or when that
+// platform needs no server (offscreen, minimal, vnc...).  Otherwise why not,
+// for instance "DISPLAY is not set, WAYLAND_DISPLAY is not set" or
+// "no X server answers on DISPLAY=:9".
+std::string WhyNoDisplay();
+
+}  // namespace zumivo
