@@ -56,7 +56,8 @@ class Calculator {
 
   // The Paste command: the clipboard's number becomes the running total.
   // Throws EOverflow (and changes neither Sum nor ResultShown) when the
-  // number overflows while it is read.
+  // number overflows while it is read, and EClipboardUnreadable (changing
+  // nothing at all) when the clipboard's text cannot be transferred.
   void Paste();
 
  private:

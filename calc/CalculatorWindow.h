@@ -26,11 +26,15 @@ class CalculatorWindow {
   virtual void SelectAll() = 0;
   // Puts the selected text on the clipboard as plain text.
   virtual void CopySelectionToClipboard() = 0;
-  // Inserts the clipboard's plain text at the caret in place of the
-  // selection; a clipboard without text inserts nothing.  The window may
-  // hold the pasted text without laying it out until the caret is next
-  // placed (Text() reads it all the same): a long line costs time to lay
-  // out, and the Paste command usually replaces it at once.
+  // Takes the clipboard's plain text over for the PasteFromClipboard that
+  // follows.  Throws EClipboardUnreadable, having changed nothing, when the
+  // transfer fails; an empty clipboard, or one without text, is no failure.
+  virtual void FetchClipboard() = 0;
+  // Inserts the fetched text at the caret in place of the selection; a
+  // clipboard without text inserts nothing.  The window may hold the pasted
+  // text without laying it out until the caret is next placed (Text() reads
+  // it all the same): a long line costs time to lay out, and the Paste
+  // command usually replaces it at once.
   virtual void PasteFromClipboard() = 0;
 
   // The check mark of the Repeat menu item: the Repeat option itself.

@@ -12,8 +12,11 @@ void Calculator::Copy() {
   window_.PlaceCaretAtEnd();
 }
 
-// A failure goes on the tape in place of the pasted number.
+// A failure of the reading goes on the tape in place of the pasted number.
 void Calculator::Paste() try {
+  // A transfer that fails throws here, before the display or the total
+  // has changed.
+  window_.FetchClipboard();
   window_.Clear();
   window_.PasteFromClipboard();
   // If the reading fails, the pasted text stays on display with the caret

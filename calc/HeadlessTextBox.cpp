@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ClipboardErrors.h"
 #include "Separators.h"
 
 namespace zumivo {
@@ -42,6 +43,10 @@ void HeadlessTextBox::SelectAll() {
 void HeadlessTextBox::CopySelectionToClipboard() {
   const std::size_t from = std::min(selectionAnchor_, caret_);
   clipboard_ = text_.substr(from, std::max(selectionAnchor_, caret_) - from);
+}
+
+void HeadlessTextBox::FetchClipboard() {
+  if (unreadable_) throw EClipboardUnreadable();
 }
 
 void HeadlessTextBox::PasteFromClipboard() {

@@ -26,6 +26,7 @@ class HeadlessTextBox final : public CalculatorWindow {
   void PlaceCaretAtEnd() override;
   void SelectAll() override;
   void CopySelectionToClipboard() override;
+  void FetchClipboard() override;
   void PasteFromClipboard() override;
   bool RepeatChecked() const override { return repeat_; }
 
@@ -35,6 +36,8 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::size_t Caret() const { return caret_; }
   const std::string& Clipboard() const { return clipboard_; }
   void SetClipboard(std::string text) { clipboard_ = std::move(text); }
+  // The next fetches fail as a clipboard whose owner does not answer.
+  void SetClipboardUnreadable(bool unreadable) { unreadable_ = unreadable; }
   void ToggleRepeat() { repeat_ = !repeat_; }
 
  private:
@@ -47,6 +50,7 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::size_t selectionAnchor_ = 0;  // == caret_ when nothing is selected
   std::string clipboard_;
   bool repeat_ = true;
+  bool unreadable_ = false;
 };
 
 }  // namespace zumivo

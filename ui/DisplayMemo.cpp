@@ -9,18 +9,22 @@
 #include <QTextDocumentFragment>
 #include <utility>
 
+#include "ClipboardText.h"
 #include "ExceptionBox.h"
 #include "VirtualKeyMapping.h"
 
 namespace zumivo {
 
 std::string DisplayTextOf(const QString& inserted) {
+  return DisplayTextOf(std::string_view(inserted.toStdString()));
+}
+
+std::string DisplayTextOf(std::string_view utf8) {
   // What QTextCursor::insertText and QTextDocument::toPlainText make of a
   // text: CR LF, CR, LF, the Unicode line and paragraph separators and Qt's
   // frame marks each end a line (CR LF to the calculator), and a no-break
   // space reads back as a space.  Worked on the UTF-8 bytes, copying the
   // runs in between whole, so that a 100 MB paste takes a moment only.
-  const std::string utf8 = inserted.toStdString();
   std::string out;
   out.reserve(utf8.size() + utf8.size() / 8);
   const char* const end = utf8.data() + utf8.size();
@@ -173,7 +177,12 @@ void DisplayMemo::insertFromMimeData(const QMimeData* source) {
 }
 
 std::string DisplayMemo::Utf8Text() const {
-  if (pending_) return DisplayTextOf(pending_->before + pending_->pasted + pending_->after);
+  if (pending_) {
+    // The Paste command pastes into an empty box: no copy of a long text
+    // just to put nothing around it.
+    if (pending_->before.empty() && pending_->after.empty()) return DisplayTextOf(pending_->pasted);
+    return DisplayTextOf(pending_->before + pending_->pasted + pending_->after);
+  }
   return toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
 }
 
@@ -203,25 +212,39 @@ void DisplayMemo::CopySelection() {
   copy();
 }
 
+void DisplayMemo::FetchClipboardText() {
+  fetched_ = ReadClipboardText();
+}
+
 void DisplayMemo::PasteClipboardText() {
   CommitPendingPaste();
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data || !data->hasText()) return;
+  std::optional<std::string> text = std::exchange(fetched_, std::nullopt);
+  if (!text) return;
   // The whole text is taken and read; the box's limit applies only when it
   // is laid out, once the caret is placed.
   const QTextCursor cursor = textCursor();
-  const QString text = toPlainText();
-  pending_ = PendingPaste{text.left(cursor.selectionStart()), data->text(),
-                          text.mid(cursor.selectionEnd())};
+  const QString box = toPlainText();
+  pending_ = PendingPaste{box.left(cursor.selectionStart()).toStdString(), std::move(*text),
+                          box.mid(cursor.selectionEnd()).toStdString()};
+}
+
+// What the box keeps of a pasted UTF-8 text: kMaxPastedCharacters UTF-16
+// code units need at most three bytes each, so only that much is converted.
+QString DisplayMemo::LaidOutPart(std::string_view utf8) {
+  const std::size_t bytes = std::min(utf8.size(), std::size_t(kMaxPastedCharacters) * 3 + 3);
+  return LeftWithoutSplitting(QString::fromUtf8(utf8.data(), qsizetype(bytes)),
+                              kMaxPastedCharacters);
 }
 
 void DisplayMemo::CommitPendingPaste() {
   if (!pending_) return;
-  const PendingPaste paste = *std::exchange(pending_, std::nullopt);
-  const QString pasted = LeftWithoutSplitting(paste.pasted, kMaxPastedCharacters);
-  setPlainText(paste.before + pasted + paste.after);
+  const PendingPaste paste = std::move(*pending_);
+  pending_.reset();
+  const QString before = QString::fromStdString(paste.before);
+  const QString pasted = LaidOutPart(paste.pasted);
+  setPlainText(before + pasted + QString::fromStdString(paste.after));
   QTextCursor cursor = textCursor();
-  cursor.setPosition(int(paste.before.size() + pasted.size()));
+  cursor.setPosition(int(before.size() + pasted.size()));
   setTextCursor(cursor);
 }
 

@@ -15,11 +15,13 @@
 //
 // A failure in OnKeyDown is reported and the box does not apply that key.
 //
-// Pasting: PasteClipboardText keeps the clipboard's text pending, not laid
-// out (laying out a long line costs time quadratic in its length), until the
-// caret is placed or the text replaced; the Paste command reads the number
-// from the whole of it and replaces it with the result, and only a failed
-// read, which places the caret, lays it out.  The box keeps at most
+// Pasting: the Paste command fetches the clipboard's UTF-8 bytes first (a
+// failed transfer throws before anything changes), then PasteClipboardText
+// keeps them pending, not laid out (laying out a long line costs time
+// quadratic in its length), until the caret is placed or the text replaced;
+// the Paste command reads the number from the whole of it and replaces it
+// with the result, and only a failed read, which places the caret, lays it
+// out.  The box keeps at most
 // kMaxPastedCharacters of a pasted text it lays out, its own paste
 // (Shift+Insert, middle click, drop) included.
 #pragma once
@@ -64,7 +66,10 @@ class DisplayMemo final : public QPlainTextEdit {
   void SelectAllText();
   // Copies the selection to the clipboard as plain text.
   void CopySelection();
-  // Inserts the clipboard's plain text at the caret in place of the selection.
+  // Reads the clipboard's plain text for PasteClipboardText; throws
+  // EClipboardUnreadable when the transfer fails, changing nothing.
+  void FetchClipboardText();
+  // Inserts the fetched text at the caret in place of the selection.
   void PasteClipboardText();
   // Lays a pending paste out in the box, caret after it.  Nothing to do when
   // none is pending.
@@ -83,17 +88,20 @@ class DisplayMemo final : public QPlainTextEdit {
 
  private:
   bool IsMenuShortcut(const QKeyEvent& event) const;
+  static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
   QSet<VirtualKey> down_;  // keys whose press came here, by code (NumLock-proof)
+  std::optional<std::string> fetched_;  // by FetchClipboardText, for PasteClipboardText
   struct PendingPaste {
-    QString before, pasted, after;  // the pasted text replaced the selection
+    std::string before, pasted, after;  // UTF-8; the pasted text replaced the selection
   };
   std::optional<PendingPaste> pending_;  // pasted, not yet laid out
 };
 
 // The display text a box would read back after the text was inserted into it
 // (line breaks of every kind as CR LF, no-break spaces as spaces), in UTF-8.
+std::string DisplayTextOf(std::string_view inserted);
 std::string DisplayTextOf(const QString& inserted);
 
 // At most max UTF-16 code units of text, never splitting a surrogate pair.

@@ -254,6 +254,9 @@ void TForm1::SelectAll() {
 void TForm1::CopySelectionToClipboard() {
   Memo1->CopySelection();
 }
+void TForm1::FetchClipboard() {
+  Memo1->FetchClipboardText();
+}
 void TForm1::PasteFromClipboard() {
   Memo1->PasteClipboardText();
 }

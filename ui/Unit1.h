@@ -73,6 +73,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void PlaceCaretAtEnd() override;
   void SelectAll() override;
   void CopySelectionToClipboard() override;
+  void FetchClipboard() override;
   void PasteFromClipboard() override;
   bool RepeatChecked() const override;
 

@@ -3,9 +3,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "CalculatorScript.h"
+#include "ClipboardErrors.h"
 #include "Separators.h"
 
 namespace zumivo {
@@ -73,6 +75,28 @@ TEST(Paste, AFailedReadingKeepsThePastedTextAndTheTotal) {
   EXPECT_EQ(c.box.Caret(), 6u);
   EXPECT_EQ(c.State().Sum, 5);
   EXPECT_EQ(c.State().ResultShown, 0);
+}
+
+TEST(Paste, AClipboardThatCannotBeReadChangesNothing) {
+  // After a result, while typing, and with a multiplication pending.
+  for (const char* keys : {"1 0 + 5 +", "1 0 + 5 + 7 . 2", "2 * 3", "5 + Total"}) {
+    SCOPED_TRACE(keys);
+    ScriptedCalculator c;
+    c.Run(keys);
+    const CalculatorState before = c.State();
+    const std::string display = c.Display();
+    const std::size_t caret = c.box.Caret();
+    c.box.SetClipboard("42");
+    c.box.SetClipboardUnreadable(true);
+    EXPECT_THROW(c.calculator.Paste(), EClipboardUnreadable);
+    EXPECT_EQ(c.Display(), display);
+    EXPECT_EQ(c.box.Caret(), caret);
+    EXPECT_EQ(std::memcmp(&c.State(), &before, sizeof before), 0);
+    // Once it can be read again, Paste works as ever.
+    c.box.SetClipboardUnreadable(false);
+    c.calculator.Paste();
+    EXPECT_EQ(c.State().Sum, 42);
+  }
 }
 
 TEST(Paste, ReadsSixteenMillionGroupedDigitsAsINF) {

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# A paste whose clipboard transfer fails, in a real X server: the owner stops
+# answering (xclip stopped with SIGSTOP) or dies in the middle of a large
+# transfer.  Either way the exception box must open and the running total
+# and the display must stay as they were.  Prints how long each paste took
+# to give up (a figure, not a test).
+#
+#   tests/e2e/clipboard_failures.sh              # tests build/zumivo
+#   ZUMIVO=other/zumivo tests/e2e/clipboard_failures.sh
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+ZUMIVO=${ZUMIVO:-build/zumivo}
+for tool in Xvfb xdotool xclip xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 2; }
+done
+[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
+
+declare -A KP=([0]=90 [1]=87 [2]=88 [3]=89 [4]=83 [5]=84 [6]=85 [7]=79 [8]=80 [9]=81 [+]=86)
+
+XVFB_PID= APP_PID= CLIP_PID= BIG_FILE= KILLER_PID=
+cleanup() {
+  [ -n "$CLIP_PID" ] && kill -CONT "$CLIP_PID" 2>/dev/null
+  for pid in $KILLER_PID $CLIP_PID $APP_PID $XVFB_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  rm -f "$BIG_FILE"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+PASSED=0 FAILED=0
+pass() { PASSED=$((PASSED + 1)); echo "ok - $1"; }
+fail() { FAILED=$((FAILED + 1)); echo "not ok - $1${2:+: $2}"; }
+check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "expected '$2', got '${3:0:60}'"; fi; }
+retry() {
+  local tries=$1; shift
+  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+now_ms() { date +%s%3N; }
+
+for n in $(seq 141 190); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUMBER=$n; break; fi
+done
+[ -n "${DISPLAY_NUMBER:-}" ] || { echo "no free X display"; exit 2; }
+export DISPLAY=":$DISPLAY_NUMBER"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+retry 50 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 2; }
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+export LC_ALL=C.UTF-8
+
+windows() { timeout 5 xdotool search --onlyvisible --name '^Zumivo$' 2>/dev/null; }
+window_count() { windows | wc -l; }
+at_least_windows() { [ "$(window_count)" -ge "$1" ]; }
+exactly_windows() { [ "$(window_count)" -eq "$1" ]; }
+kp() { for k in "$@"; do timeout 5 xdotool key "${KP[$k]}"; done; }
+key() { timeout 5 xdotool key "$@"; }
+
+stop_clipboard_owner() {
+  [ -n "$CLIP_PID" ] || return 0
+  kill -CONT "$CLIP_PID" 2>/dev/null
+  kill "$CLIP_PID" 2>/dev/null
+  wait "$CLIP_PID" 2>/dev/null
+  CLIP_PID=
+}
+# Serves a text (or, with --file, a file) as the clipboard's UTF8_STRING.
+serve_clipboard() {
+  stop_clipboard_owner
+  if [ "$1" == --file ]; then
+    xclip -i -selection clipboard -quiet -t UTF8_STRING "$2" >/dev/null 2>&1 &
+  else
+    xclip -i -selection clipboard -quiet -t UTF8_STRING < <(printf '%s' "$1") >/dev/null 2>&1 &
+  fi
+  CLIP_PID=$!
+  # xclip offers its one type; the program's own offer lists text/plain too.
+  xclip_owns() {
+    local targets
+    targets=$(timeout 2 xclip -o -selection clipboard -t TARGETS 2>/dev/null)
+    grep -qx UTF8_STRING <<<"$targets" && ! grep -q text/plain <<<"$targets"
+  }
+  retry 300 xclip_owns || echo "# xclip did not take the clipboard"
+}
+
+# The display text through the program's Copy command (the clipboard holds
+# a marker first, so that a Copy still on its way is not taken for it).
+MARK="--no-copy-yet--"
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+copied() { [ "$(clipboard | head -c ${#MARK})" != "$MARK" ]; }
+display() {
+  serve_clipboard "$MARK"
+  key ctrl+c
+  if retry 20 copied; then clipboard; fi
+}
+
+"$ZUMIVO" >/dev/null 2>&1 &
+APP_PID=$!
+retry 100 at_least_windows 1 || { echo "the window did not appear"; exit 1; }
+WID=$(windows | head -1)
+timeout 5 xdotool windowfocus --sync "$WID"
+sleep 0.2
+
+# Pastes while the clipboard's owner fails as $1 says; then the box must be
+# open and, once closed, the display and the total must still be 15.
+failed_paste() {
+  local name=$1 started box_ms
+  key Escape  # everything back to nothing: + settles a shown total
+  kp +
+  key Escape
+  kp 1 5 +
+  check "$name: 15 on display before" "15" "$(display)"
+  key Delete  # the Ctrl of the Copy ended the result's protection; Delete reads nothing
+  kp 1 5 +    # 15 + 15: the total is now 30, and 30 on display
+  "$name"
+  started=$(now_ms)
+  key ctrl+v
+  if retry 300 at_least_windows 2; then
+    box_ms=$(($(now_ms) - started))
+    echo "# $name: the box opened ${box_ms} ms after Ctrl+V"
+    pass "$name: the failure is reported in a box"
+    key Return
+    retry 50 exactly_windows 1 || fail "$name: the box closes" "$(window_count) windows"
+  else
+    fail "$name: the failure is reported in a box" "no box within 30 s"
+  fi
+  stop_clipboard_owner
+  check "$name: the display is kept" "30" "$(display)"
+  key Right  # the Total command: shows the running total
+  check "$name: the running total is kept" "30" "$(display)"
+}
+
+owner_stopped() {
+  serve_clipboard 99
+  kill -STOP "$CLIP_PID"
+}
+
+owner_dies_mid_transfer() {
+  BIG_FILE=$(mktemp)
+  { printf '7,654 '; head -c $((300 * 1024 * 1024)) /dev/zero | tr '\0' 'x'; } >"$BIG_FILE"
+  serve_clipboard --file "$BIG_FILE"
+  # Kill xclip once it has sent a part of the text.
+  (
+    sent() { [ "$(sed -n 's/^wchar: //p' "/proc/$CLIP_PID/io" 2>/dev/null || echo 0)" -ge $((20 * 1024 * 1024)) ]; }
+    retry 600 sent
+    kill -9 "$CLIP_PID" 2>/dev/null
+  ) &
+  KILLER_PID=$!
+}
+
+failed_paste owner_stopped
+failed_paste owner_dies_mid_transfer
+wait "$KILLER_PID"
+
+# And a clipboard that works pastes as ever.
+serve_clipboard 1,234.5
+key ctrl+v
+check "a readable clipboard still pastes" "1,234.5" "$(display)"
+
+echo "# $PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]
