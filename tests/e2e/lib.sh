@@ -150,8 +150,18 @@ e2e_clipboard_set() {  # e2e_clipboard_set TEXT | e2e_clipboard_set --file FILE 
       printf '%s' "$1" | wl-copy --foreground --type "$type" >/dev/null 2>&1 &
     fi
     E2E_CLIP_PID=$!
-    e2e_wl_offers() { timeout 2 wl-paste --list-types 2>/dev/null | grep -qx "$type"; }
-    e2e_retry 50 e2e_wl_offers || echo "# wl-copy did not take the clipboard"
+    # wl-copy owns the clipboard once its offer is there.  The program's own
+    # offer (after a Copy) lists text/plain too, but never the X names that
+    # wl-copy adds to a text (UTF8_STRING): without telling them apart, a
+    # paste could read the program's own copy while wl-copy still reads its
+    # input.
+    e2e_wl_offers() {
+      local types
+      types=$(timeout 2 wl-paste --list-types 2>/dev/null)
+      grep -qx "$type" <<<"$types" || return 1
+      [[ $type != text/* ]] || grep -qx UTF8_STRING <<<"$types"
+    }
+    e2e_retry 300 e2e_wl_offers || echo "# wl-copy did not take the clipboard"
     $E2E_REFOCUS
   else
     [ "$type" == text/plain ] && type=UTF8_STRING

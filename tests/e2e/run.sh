@@ -282,26 +282,24 @@ check "a clipboard without text pastes as 0" "0" "$(display)"
 # A 100 MB clipboard: read whole, at once.
 BIG_FILE=$(mktemp)
 { printf '7,654 '; head -c $((100 * 1024 * 1024)) /dev/zero | tr '\0' 'x'; } >"$BIG_FILE"
-BIG_SIZE=$(stat -c %s "$BIG_FILE")
 set_clipboard --file "$BIG_FILE" text/plain
-# The transfer is over once xclip has written the whole file to the X
-# server; only then may the clipboard change hands again.
-transferred() {
-  [ "$(sed -n 's/^wchar: //p' "/proc/$(e2e_clipboard_pid)/io" 2>/dev/null || echo 0)" -ge "$BIG_SIZE" ]
-}
 start_ns=$(date +%s%N)
 key ctrl+v
-retry 600 transferred || echo "# the clipboard transfer did not finish"
-got=$(display 100)
+# The Copy waits in the program's queue until the paste is done, and only
+# then takes the clipboard over from the 100 MB owner; until it has, the
+# clipboard still reads as the owner's text.  (Replacing the owner first, as
+# display does, would cut the transfer short.)
+key ctrl+c
+pasted_and_copied() {
+  local head
+  head=$(clipboard | head -c 40)
+  [ -n "$head" ] && [[ $head != *x* ]]
+}
+retry 600 pasted_and_copied || echo "# the program did not copy its display after the paste"
+got=$(clipboard)
 elapsed_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 echo "# 100 MB paste and read-back took ${elapsed_ms} ms"
-if [ "$P" == wayland ] && [ "$got" != "7,654" ]; then
-  # Known: through Qt's Wayland clipboard the program asks for the 100 MB
-  # three times and does not read the number (10 and 40 MB work).
-  echo "not ok - $P: a 100 MB clipboard pastes its number # TODO got '${got:0:20}'"
-else
-  check "a 100 MB clipboard pastes its number" "7,654" "$got"
-fi
+check "a 100 MB clipboard pastes its number" "7,654" "$got"
 set_clipboard "0"
 
 # A short session, kept as the picture of the window (docs/screenshot.png
