@@ -329,6 +329,33 @@ key Delete
 kp 2 +
 check "the window takes keys again after the box" "0.5" "$(display)"
 
+# A clipboard owner that stops answering (on X11 tests/e2e/clipboard_failures.sh
+# also kills one in the middle of a transfer): the paste is reported as a
+# failure, and the display and the running total stay as they were.
+if [ "$P" == wayland ]; then
+  fresh
+  kp 1 5 +
+  set_clipboard "99"
+  kill -STOP "$(e2e_clipboard_pid)"
+  remember_screen
+  started_ms=$(date +%s%3N)
+  key ctrl+v
+  if box_opened; then
+    echo "# the box opened $(($(date +%s%3N) - started_ms)) ms after ctrl+v"
+    pass "a clipboard owner that does not answer: the paste fails in a box"
+    screenshot clipboard-box
+    key Return
+    box_closed || fail "Enter closes the clipboard's box"
+  else
+    fail "a clipboard owner that does not answer: the paste fails in a box"
+  fi
+  kill -CONT "$(e2e_clipboard_pid)"
+  check "a failed paste keeps the display" "15" "$(display)"
+  key Delete
+  key Right
+  check "a failed paste keeps the running total" "15" "$(display)"
+fi
+
 # The version box, from the menu bar item to the right of 編集.
 fresh
 remember_screen
