@@ -8,6 +8,7 @@
 #include <clocale>
 #include <memory>
 
+#include "ActiveForm.h"
 #include "ModalBoxCatcher.h"
 #include "Separators.h"
 #include "Unit1.h"
@@ -45,11 +46,8 @@ void LocaleWindowTest::initTestCase() {
 
 void LocaleWindowTest::init() {
   boxes = std::make_unique<ModalBoxCatcher>();
-  form = std::make_unique<TForm1>();
-  form->show();
-  form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  form->Memo1->setFocus();
+  form = NewActiveForm();
+  QVERIFY(form);
 }
 
 void LocaleWindowTest::cleanup() {

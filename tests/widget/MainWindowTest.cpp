@@ -19,6 +19,7 @@
 #include "DisplayWidth.h"
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
+#include "ActiveForm.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
 #include "Stroke.h"
@@ -153,17 +154,13 @@ class MainWindowTest : public QObject {
 
 void MainWindowTest::initTestCase() {
   // As the entry function names the application.
-  QApplication::setApplicationName(QStringLiteral("Zumivo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
+  NameTheApplication();
 }
 
 void MainWindowTest::init() {
   boxes = std::make_unique<ModalBoxCatcher>();
-  form = std::make_unique<TForm1>();
-  form->show();
-  form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  form->Memo1->setFocus();
+  form = NewActiveForm();
+  QVERIFY(form);
   calls.clear();
   SetClipboardText(QString());
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "DisplayWidth.h"
+#include "ActiveForm.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
 
@@ -44,17 +45,13 @@ class TapePanelTest : public QObject {
 };
 
 void TapePanelTest::initTestCase() {
-  QApplication::setApplicationName(QStringLiteral("Zumivo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
+  NameTheApplication();
 }
 
 void TapePanelTest::init() {
   boxes = std::make_unique<ModalBoxCatcher>();
-  form = std::make_unique<TForm1>();
-  form->show();
-  form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  form->Memo1->setFocus();
+  form = NewActiveForm();
+  QVERIFY(form);
 }
 
 void TapePanelTest::cleanup() {
