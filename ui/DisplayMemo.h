@@ -91,7 +91,7 @@ class DisplayMemo final : public QPlainTextEdit {
   static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
-  QSet<VirtualKey> down_;  // keys whose press came here, by code (NumLock-proof)
+  QSet<VirtualKey> down_;               // keys whose press came here, by code (NumLock-proof)
   std::optional<std::string> fetched_;  // by FetchClipboardText, for PasteClipboardText
   struct PendingPaste {
     std::string before, pasted, after;  // UTF-8; the pasted text replaced the selection

@@ -16,10 +16,10 @@
 #include <memory>
 #include <optional>
 
+#include "ActiveForm.h"
 #include "DisplayWidth.h"
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
-#include "ActiveForm.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
 #include "Stroke.h"

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "DisplayWidth.h"
 #include "ActiveForm.h"
+#include "DisplayWidth.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
 
