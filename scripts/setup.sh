@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t packages < <(grep -v -E '^\s*(#|$)' scripts/debian-packages.txt)
+# One name a line; a name followed by "[ARCH]" only on that architecture.
+arch=$(dpkg --print-architecture)
+mapfile -t packages < <(grep -v -E '^\s*(#|$)' scripts/debian-packages.txt |
+  awk -v arch="$arch" 'NF == 1 || $2 == "[" arch "]" { print $1 }')
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
