@@ -17,12 +17,28 @@ constexpr int kSignificantDigits = 19;
 constexpr std::int64_t kMaxDecimalExponent = 4932;
 
 // A byte cursor that reads NUL past the end, so look-aheads need no checks.
-// It can step over every occurrence of one byte (a thousands separator) and
-// read another as "." (a decimal separator), so that a display text is read
-// in place, without a filtered copy of a text that may be a huge paste.
-class Cursor {
+class PlainCursor {
  public:
-  Cursor(std::string_view text, int dropped, unsigned char point)
+  explicit PlainCursor(std::string_view text)
+      : at_(reinterpret_cast<const unsigned char*>(text.data())), end_(at_ + text.size()) {}
+  unsigned char Peek(std::size_t ahead = 0) const {
+    return ahead < static_cast<std::size_t>(end_ - at_) ? at_[ahead] : 0;
+  }
+  void Skip() { ++at_; }
+
+ private:
+  const unsigned char* at_;
+  const unsigned char* end_;
+};
+
+// The same over a display text written with separators: it steps over every
+// thousands separator and reads the decimal separator as ".", so that the
+// text is read in place, without a filtered copy of what may be a huge
+// paste.  A cursor of its own, so that the reading rule itself keeps the
+// plain cursor's speed.
+class SeparatedCursor {
+ public:
+  SeparatedCursor(std::string_view text, unsigned char dropped, unsigned char point)
       : at_(reinterpret_cast<const unsigned char*>(text.data())),
         end_(at_ + text.size()),
         dropped_(dropped),
@@ -30,8 +46,7 @@ class Cursor {
     SkipDropped();
   }
   unsigned char Peek(std::size_t ahead = 0) const {
-    const unsigned char* p = at_;
-    for (; p < end_; ++p) {
+    for (const unsigned char* p = at_; p < end_; ++p) {
       if (*p == dropped_) continue;
       if (ahead-- == 0) return *p == point_ ? '.' : *p;
     }
@@ -49,7 +64,7 @@ class Cursor {
 
   const unsigned char* at_;
   const unsigned char* end_;
-  int dropped_;  // -1: none
+  unsigned char dropped_;
   unsigned char point_;
 };
 
@@ -101,6 +116,7 @@ double ToDouble(Extended x) {
 }
 
 // The reading rule from the cursor's place.
+template <typename Cursor>
 double Read(Cursor in) {
   while (IsWhiteSpace(in.Peek())) in.Skip();
 
@@ -205,16 +221,16 @@ double Read(Cursor in) {
 }  // namespace
 
 double ReadNumber(std::string_view text) {
-  return Read(Cursor(text, -1, '.'));
+  return Read(PlainCursor(text));
 }
 
 double ReadNumberWithoutCommas(std::string_view text) {
-  return Read(Cursor(text, ',', '.'));
+  return Read(SeparatedCursor(text, ',', '.'));
 }
 
 double ReadSeparatedNumber(std::string_view text, Separators separators) {
-  return Read(Cursor(text, static_cast<unsigned char>(separators.thousands),
-                     static_cast<unsigned char>(separators.decimal)));
+  return Read(SeparatedCursor(text, static_cast<unsigned char>(separators.thousands),
+                              static_cast<unsigned char>(separators.decimal)));
 }
 
 }  // namespace zumivo
