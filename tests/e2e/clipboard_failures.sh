@@ -10,17 +10,18 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ZUMIVO=${ZUMIVO:-build/zumivo}
-for tool in Xvfb xdotool xclip xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 2; }
-done
+E2E_PLATFORM=x11
+source tests/e2e/lib.sh
+e2e_need_tools || exit 2
 [ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
 
 declare -A KP=([0]=90 [1]=87 [2]=88 [3]=89 [4]=83 [5]=84 [6]=85 [7]=79 [8]=80 [9]=81 [+]=86)
 
-XVFB_PID= APP_PID= CLIP_PID= BIG_FILE= KILLER_PID=
+APP_PID= CLIP_PID= BIG_FILE= KILLER_PID=
 cleanup() {
   [ -n "$CLIP_PID" ] && kill -CONT "$CLIP_PID" 2>/dev/null
-  for pid in $KILLER_PID $CLIP_PID $APP_PID $XVFB_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  for pid in $KILLER_PID $CLIP_PID $APP_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  e2e_stop_servers
   rm -f "$BIG_FILE"
 }
 trap cleanup EXIT
@@ -30,22 +31,10 @@ PASSED=0 FAILED=0
 pass() { PASSED=$((PASSED + 1)); echo "ok - $1"; }
 fail() { FAILED=$((FAILED + 1)); echo "not ok - $1${2:+: $2}"; }
 check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "expected '$2', got '${3:0:60}'"; fi; }
-retry() {
-  local tries=$1; shift
-  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+retry() { e2e_retry "$@"; }
 now_ms() { date +%s%3N; }
 
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUMBER=$n; break; fi
-done
-[ -n "${DISPLAY_NUMBER:-}" ] || { echo "no free X display"; exit 2; }
-export DISPLAY=":$DISPLAY_NUMBER"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-retry 50 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 2; }
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+e2e_start_servers || exit 2
 export LC_ALL=C.UTF-8
 
 windows() { timeout 5 xdotool search --onlyvisible --name '^Zumivo$' 2>/dev/null; }
