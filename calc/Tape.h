@@ -12,12 +12,13 @@
 // 32 MB at worst while the storage grows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "TapeObserver.h"
 
 namespace zumivo {
 
@@ -58,24 +59,29 @@ class Tape {
  public:
   void Append(double amount, TapeMark mark) {
     lines_.push_back(TapeLine{amount, mark});
-    if (appended_) appended_();
+    for (TapeObserver* o : observers_) o->LinesAppended(lines_.size() - 1);
   }
   void AppendFailure(const EMathError& failure);
   void Clear() {
     lines_.clear();
     lines_.shrink_to_fit();
+    for (TapeObserver* o : observers_) o->Cleared();
   }
 
   std::size_t Size() const { return lines_.size(); }
   const TapeLine& operator[](std::size_t i) const { return lines_[i]; }
   const std::vector<TapeLine>& Lines() const { return lines_; }
 
-  // Called after every appended line (a view over the tape keeps up with it).
-  void OnAppended(std::function<void()> appended) { appended_ = std::move(appended); }
+  // Observers hear of every change, in the order they were added; the tape
+  // does not own them, and each must be removed before it goes away.
+  void AddObserver(TapeObserver* observer) { observers_.push_back(observer); }
+  void RemoveObserver(TapeObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+  }
 
  private:
   std::vector<TapeLine> lines_;
-  std::function<void()> appended_;
+  std::vector<TapeObserver*> observers_;
 };
 
 }  // namespace zumivo

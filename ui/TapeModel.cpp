@@ -7,14 +7,14 @@ namespace zumivo {
 
 TapeModel::TapeModel(Tape& tape, QObject* parent) : QAbstractListModel(parent), tape_(tape) {
   rows_ = static_cast<int>(tape_.Size());
-  tape_.OnAppended([this] { CatchUp(); });
+  tape_.AddObserver(this);
 }
 
 TapeModel::~TapeModel() {
-  tape_.OnAppended({});
+  tape_.RemoveObserver(this);
 }
 
-void TapeModel::CatchUp() {
+void TapeModel::LinesAppended(std::size_t) {
   const int size = static_cast<int>(tape_.Size());
   if (size <= rows_) return;
   beginInsertRows({}, rows_, size - 1);
@@ -58,8 +58,11 @@ QString TapeModel::PlainText() const {
 }
 
 void TapeModel::Clear() {
-  beginResetModel();
   tape_.Clear();
+}
+
+void TapeModel::Cleared() {
+  beginResetModel();
   rows_ = 0;
   endResetModel();
 }

@@ -10,7 +10,7 @@
 
 namespace zumivo {
 
-class TapeModel final : public QAbstractListModel {
+class TapeModel final : public QAbstractListModel, private TapeObserver {
   Q_OBJECT
 
  public:
@@ -32,7 +32,8 @@ class TapeModel final : public QAbstractListModel {
   void Clear();
 
  private:
-  void CatchUp();
+  void LinesAppended(std::size_t from) override;
+  void Cleared() override;
 
   Tape& tape_;
   int rows_ = 0;  // the rows the views know of
