@@ -15,8 +15,6 @@ source tests/e2e/lib.sh
 e2e_need_tools || exit 2
 [ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
 
-declare -A KP=([0]=90 [1]=87 [2]=88 [3]=89 [4]=83 [5]=84 [6]=85 [7]=79 [8]=80 [9]=81 [+]=86)
-
 APP_PID= CLIP_PID= BIG_FILE= KILLER_PID=
 cleanup() {
   [ -n "$CLIP_PID" ] && kill -CONT "$CLIP_PID" 2>/dev/null
@@ -27,22 +25,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-PASSED=0 FAILED=0
-pass() { PASSED=$((PASSED + 1)); echo "ok - $1"; }
-fail() { FAILED=$((FAILED + 1)); echo "not ok - $1${2:+: $2}"; }
-check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "expected '$2', got '${3:0:60}'"; fi; }
-retry() { e2e_retry "$@"; }
 now_ms() { date +%s%3N; }
 
 e2e_start_servers || exit 2
 export LC_ALL=C.UTF-8
-
-windows() { timeout 5 xdotool search --onlyvisible --name '^Zumivo$' 2>/dev/null; }
-window_count() { windows | wc -l; }
-at_least_windows() { [ "$(window_count)" -ge "$1" ]; }
-exactly_windows() { [ "$(window_count)" -eq "$1" ]; }
-kp() { for k in "$@"; do timeout 5 xdotool key "${KP[$k]}"; done; }
-key() { timeout 5 xdotool key "$@"; }
+P=x11 ARTIFACTS=tests/e2e/artifacts
+mkdir -p "$ARTIFACTS"
+source tests/e2e/app.sh
 
 stop_clipboard_owner() {
   [ -n "$CLIP_PID" ] || return 0
@@ -83,7 +72,7 @@ display() {
 "$ZUMIVO" >/dev/null 2>&1 &
 APP_PID=$!
 retry 100 at_least_windows 1 || { echo "the window did not appear"; exit 1; }
-WID=$(windows | head -1)
+WID=$(visible_windows | head -1)
 timeout 5 xdotool windowfocus --sync "$WID"
 sleep 0.2
 

@@ -33,11 +33,6 @@ e2e_need_tools || exit 2
 [ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
 P=$E2E_PLATFORM
 
-# Keypad keycodes of Xvfb's default keymap (xmodmap -pke | grep KP_).
-declare -A KP=([0]=90 [1]=87 [2]=88 [3]=89 [4]=83 [5]=84 [6]=85 [7]=79 [8]=80 [9]=81
-               [.]=91 [+]=86 [-]=82 [*]=63 [/]=106 [Enter]=104)
-NUMLOCK_KEYCODE=77
-
 APP_PID=
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
@@ -47,132 +42,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-PASSED=0 FAILED=0
-pass() { PASSED=$((PASSED + 1)); echo "ok - $P: $1"; }
-fail() { FAILED=$((FAILED + 1)); echo "not ok - $P: $1${2:+: $2}"; }
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "expected '$2', got '${3:0:60}'"; fi
-}
-retry() { e2e_retry "$@"; }
-
 e2e_start_servers || exit 2
 export LC_ALL=C.UTF-8
-
-# --- helpers ----------------------------------------------------------------
-# X11: the program's windows by title (the boxes are windows of their own).
-visible_windows() { timeout 5 xdotool search --onlyvisible --name '^Zumivo$' 2>/dev/null; }
-window_count() { visible_windows | wc -l; }
-at_least_windows() { [ "$(window_count)" -ge "$1" ]; }
-exactly_windows() { [ "$(window_count)" -eq "$1" ]; }
-program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-
-screenshot() { e2e_screenshot "$WID" "$ARTIFACTS/$P-$1.png"; }
-
-# Where the display's white inside is in the window's picture; the other
-# controls sit at fixed offsets from it (the display's frame is 1 px, the
-# menu bar 18 px: the layout at 96 dpi).
-display_seen() {
-  e2e_screenshot "$WID" "$ARTIFACTS/$P-locate.png"
-  read -r DX DY DW DH < <(e2e_display_box "$ARTIFACTS/$P-locate.png")
-  [ -n "${DH:-}" ] && [ "$DH" -gt 10 ]
-}
-click_at() {  # click_at X Y, in the picture's coordinates
-  timeout 5 xdotool mousemove --window "$WID" "$1" "$2" click 1
-  sleep 0.2
-}
-click_total() { click_at $((DX - 30)) $((DY + 10)); }
-click_version_item() { click_at $((DX + 43)) $((DY - 18)); }
-# Wayland: a click on the empty end of the menu bar gives the program the
-# keyboard back after wl-copy or wl-paste took it (and, unlike the title
-# bar, means nothing when it comes twice in a row).
-refocus() { click_at $((DX + DW - 10)) $((DY - 18)); }
-if [ "$P" == wayland ]; then E2E_REFOCUS=refocus; fi
-
-start_app() {  # start_app [OPTION...]
-  "$ZUMIVO" "$@" >"$ARTIFACTS/$P-zumivo${1:-}.log" 2>&1 &
-  APP_PID=$!
-  if [ "$P" == x11 ]; then
-    retry 100 at_least_windows 1 || { echo "the window did not appear"; return 1; }
-  fi
-  WID=$(e2e_app_window)
-  retry 100 display_seen || { echo "the window did not appear"; return 1; }
-  timeout 5 xdotool windowfocus --sync "$WID"
-  if [ "$P" == wayland ]; then refocus; fi
-  sleep 0.2
-}
-
-kp() { for k in "$@"; do timeout 5 xdotool key "${KP[$k]}"; done; }
-key() { timeout 5 xdotool key "$@"; }
-
-# The display text, through the program's Copy command.  The clipboard holds
-# a marker first, so that a Copy still waiting in the program's queue is not
-# mistaken for an empty display.  Note that the Ctrl key-down ends a
-# result's protection: the next digit would be typed after the result, so
-# the scenarios below press Delete (clear entry) before keying on.
-CLIP_MARK="--no-copy-yet--"
-clipboard() { e2e_clipboard_get; }
-copied() { [ "$(clipboard | head -c ${#CLIP_MARK})" != "$CLIP_MARK" ]; }
-display() {
-  set_clipboard "$CLIP_MARK"
-  key ctrl+c
-  if retry "${1:-20}" copied; then clipboard; fi
-}
-
-# Sum, Entry, the pending operation all back to nothing: Escape clears the
-# total and the entry, and + settles a shown total or a pending * or /.
-fresh() {
-  key Escape
-  kp +
-  key Escape
-}
-
-set_clipboard() { e2e_clipboard_set "$@"; }
-
-numlock_state() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
-
-# A box opened over the main window.  X11: a second window, which gets the
-# focus.  Wayland: weston's picture changes (weston gives the box the focus).
-BEFORE_BOX=
-remember_screen() {
-  BEFORE_BOX="$ARTIFACTS/$P-before-box.png"
-  e2e_screenshot "$WID" "$BEFORE_BOX"
-}
-screen_changed() {
-  e2e_screenshot "$WID" "$ARTIFACTS/$P-now.png"
-  local differing
-  differing=$(compare -metric AE "$BEFORE_BOX" "$ARTIFACTS/$P-now.png" null: 2>&1 | cut -d' ' -f1)
-  [ "${differing%.*}" -gt 5000 ] 2>/dev/null
-}
-box_opened() {
-  if [ "$P" == x11 ]; then
-    retry 50 at_least_windows 2 || return 1
-    BOX=$(visible_windows | grep -vx "$WID" | head -1)
-    sleep 0.3
-    timeout 5 xdotool windowfocus --sync "$BOX" 2>/dev/null
-  else
-    retry 50 screen_changed || return 1
-    BOX=$WID
-    sleep 0.3
-  fi
-}
-box_closed() {
-  if [ "$P" == x11 ]; then
-    retry 50 exactly_windows 1
-  else
-    # The picture with the box open is the one to differ from now.
-    cp "$ARTIFACTS/$P-now.png" "$BEFORE_BOX"
-    retry 50 screen_changed && display_seen
-  fi
-}
-
-# The digits OCR reads on the display must be the digits the display holds.
-ocr_check() {  # ocr_check NAME
-  local held seen
-  held=$(display)
-  screenshot "ocr-$1"
-  seen=$(e2e_ocr_display_digits "$ARTIFACTS/$P-ocr-$1.png" "$ARTIFACTS/$P-ocr-$1-read")
-  check "the window shows every digit of $held" "$(tr -cd '0-9' <<<"$held")" "$seen"
-}
+source tests/e2e/app.sh
 
 # --- the tests ----------------------------------------------------------------
 start_app || exit 1
