@@ -1,5 +1,7 @@
 #include "Tape.h"
 
+#include <utility>
+
 #include "MathErrors.h"
 
 namespace zumivo {
@@ -47,6 +49,17 @@ std::string_view FailureClassName(TapeMark mark) {
 
 std::string_view FailureMessage(TapeMark mark) {
   return Failure(mark).what();
+}
+
+void Tape::SetNote(std::size_t line, std::string note) {
+  auto it = extras_.find(line);
+  if (it == extras_.end()) {
+    if (note.empty()) return;
+    it = extras_.emplace(line, TapeLineExtra{}).first;
+  }
+  it->second.note = std::move(note);
+  if (it->second.note.empty() && !it->second.corrected) extras_.erase(it);
+  for (TapeObserver* o : observers_) o->NoteChanged(line);
 }
 
 void Tape::AppendFailure(const EMathError& failure) {

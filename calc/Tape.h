@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "TapeObserver.h"
@@ -47,6 +49,15 @@ struct TapeLine {
 };
 static_assert(sizeof(TapeLine) == 16);
 
+// What few lines carry beyond their amount and mark: the user's note, and
+// for a line whose amount a correction changed, the amount first keyed.
+// Kept apart from the lines, so that a line without them stays 16 bytes.
+struct TapeLineExtra {
+  std::string note;           // UTF-8; empty: none
+  bool corrected = false;     // the amount was changed by a correction
+  double originalAmount = 0;  // the amount as first keyed, when corrected
+};
+
 // The mark as printed on the tape, in UTF-8 ("!" for every failure).
 std::string_view MarkText(TapeMark mark);
 bool IsFailure(TapeMark mark);
@@ -65,12 +76,25 @@ class Tape {
   void Clear() {
     lines_.clear();
     lines_.shrink_to_fit();
+    extras_.clear();
     for (TapeObserver* o : observers_) o->Cleared();
   }
 
   std::size_t Size() const { return lines_.size(); }
   const TapeLine& operator[](std::size_t i) const { return lines_[i]; }
   const std::vector<TapeLine>& Lines() const { return lines_; }
+
+  // The line's note, "" when it has none.
+  std::string_view Note(std::size_t line) const {
+    const auto it = extras_.find(line);
+    return it == extras_.end() ? std::string_view{} : std::string_view{it->second.note};
+  }
+  void SetNote(std::size_t line, std::string note);
+  // The line's extras, or nullptr when it has none.
+  const TapeLineExtra* Extra(std::size_t line) const {
+    const auto it = extras_.find(line);
+    return it == extras_.end() ? nullptr : &it->second;
+  }
 
   // Observers hear of every change, in the order they were added; the tape
   // does not own them, and each must be removed before it goes away.
@@ -81,6 +105,7 @@ class Tape {
 
  private:
   std::vector<TapeLine> lines_;
+  std::unordered_map<std::size_t, TapeLineExtra> extras_;  // by line number
   std::vector<TapeObserver*> observers_;
 };
 
