@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QConcatenateTablesProxyModel>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <stdexcept>
 
@@ -156,7 +160,11 @@ void TForm1::BuildTape() {
   TapeList1 = new zumivo::TapePanel(centralWidget());
   TapeList1->setObjectName(QStringLiteral("TapeList1"));
   TapeList1->setGeometry(kTapeGeometry);
-  TapeList1->setModel(tapeModel_.get());
+  tapeHistory_ = new zumivo::TapeHistoryModel(this);
+  tapeShown_ = new QConcatenateTablesProxyModel(this);
+  tapeShown_->addSourceModel(tapeHistory_);
+  tapeShown_->addSourceModel(tapeModel_.get());
+  TapeList1->setModel(tapeShown_);
   TapeList1->setAccessibleName(QStringLiteral("Tape"));
   TapeList1->setAccessibleDescription(
       QStringLiteral("Every amount, operator and total, newest at the bottom."));
@@ -211,8 +219,32 @@ void TForm1::Tape1Click(QObject*) {
   resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
 }
 
+void TForm1::KeepTape(const QString& folder) {
+  zumivo::KeptTapeOptions options;
+  options.startedAt = QDateTime::currentSecsSinceEpoch();
+  keptTape_ = std::make_unique<zumivo::KeptTape>(folder.toStdString(), options);
+  zumivo::RestoredTape restored = keptTape_->Open();
+  tapeHistory_->AddRuns(std::move(restored.runs));
+  keptTape_->Follow(calculator_.GetTape());
+  if (restored.damage.empty()) return;
+  QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。")
+                    .arg(QString::fromStdString(restored.damage));
+  if (!restored.asidePath.empty())
+    why += QStringLiteral("読めなかった部分は %1 に残しました。")
+               .arg(QString::fromStdString(restored.asidePath));
+  else
+    why += QStringLiteral("テープは保存されません: %1").arg(QString::fromStdString(restored.error));
+  // Once the window is shown, so that the box has it as its parent.
+  QTimer::singleShot(
+      0, this, [this, why] { zumivo::ShowException(this, std::runtime_error(why.toStdString())); });
+}
+
+QString TForm1::TapeText() const {
+  return tapeHistory_->PlainText() + tapeModel_->PlainText();
+}
+
 void TForm1::TapeCopy1Click(QObject*) {
-  QGuiApplication::clipboard()->setText(tapeModel_->PlainText());
+  QGuiApplication::clipboard()->setText(TapeText());
 }
 
 void TForm1::TapeSave1Click(QObject*) {
@@ -223,7 +255,7 @@ void TForm1::TapeSave1Click(QObject*) {
 }
 
 bool TForm1::SaveTapeTo(const QString& path) {
-  const QString why = zumivo::SaveTextFile(path, tapeModel_->PlainText());
+  const QString why = zumivo::SaveTextFile(path, TapeText());
   if (why.isEmpty()) return true;
   zumivo::ShowException(
       this,
@@ -233,6 +265,13 @@ bool TForm1::SaveTapeTo(const QString& path) {
 }
 
 void TForm1::TapeClear1Click(QObject*) {
+  if (!tapeHistory_->IsEmpty() &&
+      QMessageBox::question(
+          this, QStringLiteral("テープをクリア"),
+          QStringLiteral("前回までのテープも消去されます。テープをクリアしますか?"),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return;
+  tapeHistory_->TakeAll();
   tapeModel_->Clear();
 }
 

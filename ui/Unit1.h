@@ -10,11 +10,14 @@
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
+#include "KeptTape.h"
+#include "TapeHistoryModel.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
 #include "TotalButton.h"
 
 class QAction;
+class QConcatenateTablesProxyModel;
 class QMenu;
 class QMenuBar;
 
@@ -63,6 +66,12 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // leaves no file behind.  Returns whether it was written.
   bool SaveTapeTo(const QString& path);
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
+  // The earlier runs shown above the live tape.
+  const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
+  // Shows the tape kept in folder as history and keeps this run's tape there
+  // from now on.  A damaged kept tape is reported in a box once the window
+  // is shown.
+  void KeepTape(const QString& folder);
 
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
 
@@ -81,6 +90,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void BuildMenu();
   void BuildControls();
   void BuildTape();
+  // What the panel shows, as text: the history, then the live tape.
+  QString TapeText() const;
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)(QObject*));
 
@@ -88,4 +99,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Goes before the calculator whose tape it reads; the panel lets go of it
   // when it goes.
   std::unique_ptr<zumivo::TapeModel> tapeModel_;
+  zumivo::TapeHistoryModel* tapeHistory_ = nullptr;
+  // The history, then the live tape: what the panel shows.
+  QConcatenateTablesProxyModel* tapeShown_ = nullptr;
+  // Follows the calculator's tape, so it goes first.
+  std::unique_ptr<zumivo::KeptTape> keptTape_;
 };

@@ -11,6 +11,7 @@
 #include "Extended.h"
 #include "QtTranslations.h"
 #include "Separators.h"
+#include "StateFolder.h"
 #include "Unit1.h"
 #include "Version.h"
 #include "X11AutoRepeat.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     zumivo::EnableDetectableAutoRepeat();
 
     TForm1 form;
+    form.KeepTape(zumivo::StateFolder());
     if (commandLine.tape) form.Tape1->trigger();
     form.show();
     form.activateWindow();
