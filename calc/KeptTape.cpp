@@ -105,7 +105,30 @@ KeptTape::KeptTape(std::string folder, KeptTapeOptions options)
 
 KeptTape::~KeptTape() {
   if (tape_) tape_->RemoveObserver(this);
+  if (syncer_.joinable()) {
+    {
+      const std::lock_guard lock(syncMutex_);
+      closing_ = true;
+    }
+    syncWanted_.notify_one();
+    syncer_.join();
+  }
   if (fd_ >= 0) ::close(fd_);
+}
+
+void KeptTape::SyncWhileOpen() {
+  std::unique_lock lock(syncMutex_);
+  for (;;) {
+    syncWanted_.wait(lock, [this] { return unsynced_ || closing_; });
+    if (unsynced_) {
+      unsynced_ = false;
+      lock.unlock();
+      ::fdatasync(fd_);
+      lock.lock();
+    } else {
+      return;  // closing, and everything written is synced
+    }
+  }
 }
 
 RestoredTape KeptTape::Open() {
@@ -175,6 +198,7 @@ RestoredTape KeptTape::Open() {
     return restored;
   }
   fd_ = fd;
+  if (options_.sync) syncer_ = std::thread(&KeptTape::SyncWhileOpen, this);
   return restored;
 }
 
@@ -209,19 +233,25 @@ void KeptTape::Cleared() {
 }
 
 void KeptTape::Write(std::string records) {
-  if (fd_ < 0) return;
+  if (fd_ < 0 || !writeError_.empty()) return;
   if (!runWritten_) {
     // A run is written with its first change, so that starting and ending
     // the program without keying leaves nothing behind.
     records.insert(0, RunRecord(options_.startedAt));
     runWritten_ = true;
   }
-  if (WriteAll(fd_, records) && (!options_.sync || ::fdatasync(fd_) == 0)) return;
-  // What follows a failed write would not be read back; the journal keeps
-  // its sound part and this run's lines up to here.
-  writeError_ = Why(JournalPath());
-  ::close(fd_);
-  fd_ = -1;
+  if (!WriteAll(fd_, records)) {
+    // What follows a failed write would not be read back; the journal keeps
+    // its sound part and this run's lines up to here.
+    writeError_ = Why(JournalPath());
+    return;
+  }
+  if (!options_.sync) return;
+  {
+    const std::lock_guard lock(syncMutex_);
+    unsynced_ = true;
+  }
+  syncWanted_.notify_one();
 }
 
 }  // namespace zumivo

@@ -2,15 +2,21 @@
 // writes every change to the live tape to the journal as it happens (see
 // TapeJournal.h for the format).
 //
-// Each change is one write(2) followed by fdatasync: a crash or SIGKILL
-// loses nothing (the kernel has the bytes once write returns), and a power
-// cut loses at most the line being written.  The sync costs the key well
-// under a millisecond on a local disk (bench/journal_bench.cpp measures it),
-// far below what a user can see.
+// Each change is one write(2) in the key's own path: once it returns the
+// kernel has the bytes, so a crash, SIGKILL or the display server going
+// away loses nothing.  A thread of the journal's own then calls fdatasync
+// as soon as there is something new, so that a power cut loses at most the
+// lines keyed during the last sync (a few milliseconds: the line being
+// written).  The sync stays out of the key's path because it can take 5 ms
+// on a busy disk and far longer on a spinning one (bench/journal_bench.cpp
+// measures both ways); the write alone costs the key some microseconds.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TapeJournal.h"
@@ -25,7 +31,7 @@ struct KeptTapeOptions {
   // Past this size a journal is rewritten at start, when rewriting would at
   // least halve it (cleared and corrected lines dropped).
   std::uint64_t compactAbove = 4u << 20;
-  bool sync = true;  // fdatasync after each change
+  bool sync = true;  // fdatasync after each change, in the background
 };
 
 // What the journal held at start.
@@ -65,6 +71,7 @@ class KeptTape final : private TapeObserver {
   void Cleared() override;
   void AppendLines(std::string& records, std::size_t from) const;
   void Write(std::string records);
+  void SyncWhileOpen();
 
   std::string folder_;
   KeptTapeOptions options_;
@@ -72,6 +79,12 @@ class KeptTape final : private TapeObserver {
   bool runWritten_ = false;
   Tape* tape_ = nullptr;
   std::string writeError_;
+  // The background sync: set when a write awaits its fdatasync.
+  std::mutex syncMutex_;
+  std::condition_variable syncWanted_;
+  bool unsynced_ = false;
+  bool closing_ = false;
+  std::thread syncer_;
 };
 
 }  // namespace zumivo
