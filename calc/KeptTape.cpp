@@ -174,9 +174,9 @@ RestoredTape KeptTape::Open() {
       return restored;
     }
   }
-  if (sound > options_.compactAbove) {
-    const std::string compacted = JournalOf(restored.runs);
-    if (compacted.size() <= sound / 2) {
+  if (sound > options_.compactAbove && JournalSizeOf(restored.runs) <= sound / 2) {
+    {
+      const std::string compacted = JournalOf(restored.runs);
       if (const int replaced = Rewrite(folder_, journal, compacted); replaced >= 0) {
         ::close(fd);
         fd = replaced;
@@ -205,6 +205,8 @@ RestoredTape KeptTape::Open() {
 void KeptTape::Follow(Tape& tape) {
   tape_ = &tape;
   tape.AddObserver(this);
+  // Lines the tape got before it was followed (while the journal was read).
+  if (tape.Size() > 0) LinesAppended(0);
 }
 
 void KeptTape::AppendLines(std::string& records, std::size_t from) const {

@@ -58,7 +58,8 @@ class KeptTape final : private TapeObserver {
   // sound part.  When another running copy of the program keeps the tape,
   // its runs are read but this run is not kept.
   RestoredTape Open();
-  // From now on every change to tape is kept.  tape must outlive this.
+  // From now on every change to tape is kept, and the lines it holds
+  // already are kept now.  tape must outlive this.
   void Follow(Tape& tape);
   // Why writing stopped ("" while every change was kept).
   const std::string& WriteError() const { return writeError_; }

@@ -50,10 +50,15 @@ std::string_view NoteBytes(std::string_view note) {
 }
 
 // Applies one record's payload to the runs; false when it makes no sense.
-bool Apply(JournalRecord kind, std::string_view p, std::vector<KeptRun>& runs) {
+// left: the bytes after this record, at most that many lines more.
+bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector<KeptRun>& runs) {
   if (kind == JournalRecord::Run) {
     if (p.size() != 8) return false;
+    // The lines' storage is taken once, for as many lines as the rest could
+    // hold: a million-line run is read without copying its lines as it grows.
+    if (!runs.empty()) runs.back().lines.shrink_to_fit();
     runs.push_back(KeptRun{static_cast<std::int64_t>(GetLE(p, 0, 8)), {}, {}});
+    runs.back().lines.reserve(left / (kRecordOverhead + 9));
     return true;
   }
   if (kind == JournalRecord::Clear) {
@@ -151,13 +156,14 @@ KeptJournal ReadJournal(std::string_view bytes) {
       kept.damage = "a record fails its checksum";
       break;
     }
-    if (!Apply(kind, covered.substr(5), kept.runs)) {
+    if (!Apply(kind, covered.substr(5), bytes.size() - at - kRecordOverhead - length, kept.runs)) {
       kept.damage = "a record that makes no sense";
       break;
     }
     at += kRecordOverhead + length;
   }
   kept.soundBytes = at;
+  if (!kept.runs.empty()) kept.runs.back().lines.shrink_to_fit();
   std::erase_if(kept.runs, [](const KeptRun& run) { return run.lines.empty(); });
   return kept;
 }
@@ -195,6 +201,19 @@ std::string NoteRecord(std::uint64_t line, std::string_view note) {
 
 std::string ClearRecord() {
   return Record(JournalRecord::Clear, {});
+}
+
+std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
+  std::size_t size = kJournalMagic.size();
+  for (const KeptRun& run : runs) {
+    if (run.lines.empty()) continue;
+    size += kRecordOverhead + 8 + run.lines.size() * (kRecordOverhead + 9);
+    for (const auto& [line, extra] : run.extras) {
+      if (!extra.corrected && extra.note.empty()) continue;
+      size += 1 + (extra.corrected ? 8 : 0) + NoteBytes(extra.note).size();
+    }
+  }
+  return size;
 }
 
 std::string JournalOf(const std::vector<KeptRun>& runs) {

@@ -75,7 +75,9 @@ std::string TruncateRecord(std::uint64_t from);
 std::string NoteRecord(std::uint64_t line, std::string_view note);
 std::string ClearRecord();
 
-// A whole journal holding just these runs: what compaction writes.
+// A whole journal holding just these runs: what compaction writes, and its
+// size worked out without writing it.
 std::string JournalOf(const std::vector<KeptRun>& runs);
+std::size_t JournalSizeOf(const std::vector<KeptRun>& runs);
 
 }  // namespace zumivo

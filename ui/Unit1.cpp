@@ -219,13 +219,31 @@ void TForm1::Tape1Click(QObject*) {
   resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
 }
 
+TForm1::~TForm1() {
+  // The restore's thread hands its result to this window: it ends first.
+  if (restoring_.valid()) restoring_.wait();
+}
+
+// The kept tape is read in a thread of its own, so that the window maps as
+// soon as it would without one (a million kept lines take a second to read
+// on a slow disk); the keys work meanwhile, and what they add to the tape is
+// kept once the reading is done.
 void TForm1::KeepTape(const QString& folder) {
   zumivo::KeptTapeOptions options;
   options.startedAt = QDateTime::currentSecsSinceEpoch();
   keptTape_ = std::make_unique<zumivo::KeptTape>(folder.toStdString(), options);
-  zumivo::RestoredTape restored = keptTape_->Open();
+  restoring_ = std::async(std::launch::async, [this, kept = keptTape_.get()] {
+    auto restored = std::make_shared<zumivo::RestoredTape>(kept->Open());
+    QMetaObject::invokeMethod(
+        this, [this, restored] { ShowRestoredTape(std::move(*restored)); }, Qt::QueuedConnection);
+  });
+}
+
+void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
   tapeHistory_->AddRuns(std::move(restored.runs));
   keptTape_->Follow(calculator_.GetTape());
+  tapeRestored_ = true;
+  emit TapeRestored();
   if (restored.damage.empty()) return;
   QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。")
                     .arg(QString::fromStdString(restored.damage));
@@ -234,9 +252,7 @@ void TForm1::KeepTape(const QString& folder) {
                .arg(QString::fromStdString(restored.asidePath));
   else
     why += QStringLiteral("テープは保存されません: %1").arg(QString::fromStdString(restored.error));
-  // Once the window is shown, so that the box has it as its parent.
-  QTimer::singleShot(
-      0, this, [this, why] { zumivo::ShowException(this, std::runtime_error(why.toStdString())); });
+  zumivo::ShowException(this, std::runtime_error(why.toStdString()));
 }
 
 QString TForm1::TapeText() const {

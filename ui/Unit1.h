@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <future>
 #include <memory>
 
 #include "Calculator.h"
@@ -26,6 +27,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Components.  Owned by the form through Qt's parent tree.
   zumivo::DisplayMemo* Memo1;
@@ -69,10 +71,16 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // The earlier runs shown above the live tape.
   const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
   // Shows the tape kept in folder as history and keeps this run's tape there
-  // from now on.  A damaged kept tape is reported in a box once the window
-  // is shown.
+  // from now on.  The kept tape is read in the background: TapeRestored()
+  // is emitted once it is shown; a damaged kept tape is then reported in a
+  // box.
   void KeepTape(const QString& folder);
+  bool IsTapeRestored() const { return tapeRestored_; }
 
+ signals:
+  void TapeRestored();
+
+ public:
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
 
   // zumivo::CalculatorWindow: the display and the Repeat option.
@@ -90,6 +98,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void BuildMenu();
   void BuildControls();
   void BuildTape();
+  void ShowRestoredTape(zumivo::RestoredTape restored);
   // What the panel shows, as text: the history, then the live tape.
   QString TapeText() const;
   // Connects a menu item to its handler inside the failure report.
@@ -104,4 +113,6 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QConcatenateTablesProxyModel* tapeShown_ = nullptr;
   // Follows the calculator's tape, so it goes first.
   std::unique_ptr<zumivo::KeptTape> keptTape_;
+  std::future<void> restoring_;
+  bool tapeRestored_ = false;
 };

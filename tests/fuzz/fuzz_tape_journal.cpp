@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zumivo::KeptJournal again = zumivo::ReadJournal(bytes.substr(0, kept.soundBytes));
     if (!again.damage.empty() || !SameRuns(again.runs, kept.runs)) std::abort();
   }
-  const zumivo::KeptJournal rewritten = zumivo::ReadJournal(zumivo::JournalOf(kept.runs));
+  const std::string compacted = zumivo::JournalOf(kept.runs);
+  if (compacted.size() != zumivo::JournalSizeOf(kept.runs)) std::abort();
+  const zumivo::KeptJournal rewritten = zumivo::ReadJournal(compacted);
   if (!rewritten.damage.empty() || !SameRuns(rewritten.runs, kept.runs)) std::abort();
   return 0;
 }
