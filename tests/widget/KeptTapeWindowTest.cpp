@@ -1,0 +1,145 @@
+// The kept tape in the window: the earlier runs above a divider each, a
+// damaged kept tape reported in a box with what could be read still shown,
+// and テープをクリア asking before it removes the earlier runs.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ActiveForm.h"
+#include "KeptTape.h"
+#include "ModalBoxCatcher.h"
+#include "Unit1.h"
+
+class KeptTapeWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void eachRunComesBackAboveItsDivider();
+  void aDamagedKeptTapeIsReportedAndItsSoundPartShown();
+  void clearingAsksBeforeItRemovesEarlierRuns();
+
+ private:
+  // A form that keeps its tape in the test's folder, its kept tape shown.
+  std::unique_ptr<TForm1> StartForm();
+  void Type(TForm1& form, const char* keys);
+  // The panel's rows, one text each.
+  static QStringList PanelRows(const TForm1& form);
+
+  std::unique_ptr<QTemporaryDir> state;
+  std::unique_ptr<ModalBoxCatcher> boxes;
+};
+
+void KeptTapeWindowTest::initTestCase() {
+  NameTheApplication();
+}
+
+void KeptTapeWindowTest::init() {
+  state = std::make_unique<QTemporaryDir>();
+  boxes = std::make_unique<ModalBoxCatcher>();
+}
+
+void KeptTapeWindowTest::cleanup() {
+  boxes.reset();
+  state.reset();
+}
+
+std::unique_ptr<TForm1> KeptTapeWindowTest::StartForm() {
+  auto form = NewActiveForm();
+  if (!form) return nullptr;
+  form->KeepTape(state->filePath(QStringLiteral("zumivo")));
+  if (!QTest::qWaitFor([&] { return form->IsTapeRestored(); })) return nullptr;
+  form->Memo1->setFocus();
+  return form;
+}
+
+void KeptTapeWindowTest::Type(TForm1& form, const char* keys) {
+  for (const char* k = keys; *k; ++k) {
+    if (*k == ' ') continue;
+    const Qt::Key key = *k == '+' ? Qt::Key_Plus : Qt::Key(Qt::Key_0 + (*k - '0'));
+    QTest::keyClick(form.Memo1, key, Qt::KeypadModifier);
+  }
+}
+
+QStringList KeptTapeWindowTest::PanelRows(const TForm1& form) {
+  QStringList rows;
+  const QAbstractItemModel* model = form.TapeList1->model();
+  for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
+  return rows;
+}
+
+void KeptTapeWindowTest::eachRunComesBackAboveItsDivider() {
+  const QString divider =
+      QStringLiteral("── %1 ──")
+          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+  {
+    auto form = StartForm();
+    QVERIFY(form);
+    Type(*form, "12+ 3+");
+  }
+  {
+    auto form = StartForm();
+    QVERIFY(form);
+    QCOMPARE(PanelRows(*form), (QStringList{"12  +", "3  +", divider}));
+    Type(*form, "4+");
+    QCOMPARE(PanelRows(*form), (QStringList{"12  +", "3  +", divider, "4  +"}));
+    QCOMPARE(form->State().Sum, 4.0);  // the total starts at 0
+  }
+  auto form = StartForm();
+  QVERIFY(form);
+  QCOMPARE(PanelRows(*form), (QStringList{"12  +", "3  +", divider, "4  +", divider}));
+  QVERIFY(boxes->Seen().empty());
+}
+
+void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
+  {
+    auto form = StartForm();
+    QVERIFY(form);
+    Type(*form, "5+ 6+");
+  }
+  QFile journal(state->filePath(QStringLiteral("zumivo/tape.journal")));
+  QVERIFY(journal.open(QIODevice::ReadWrite));
+  QVERIFY(journal.resize(journal.size() - 3));  // the last line cut short
+  journal.close();
+  auto form = StartForm();
+  QVERIFY(form);
+  QTRY_COMPARE(boxes->Seen().size(), std::size_t{1});
+  QVERIFY2(boxes->Seen()[0].text.contains(QStringLiteral("tape.journal.damaged-")),
+           qPrintable(boxes->Seen()[0].text));
+  QCOMPARE(PanelRows(*form).first(), QStringLiteral("5  +"));
+  QCOMPARE(PanelRows(*form).size(), 2);
+}
+
+void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
+  {
+    auto form = StartForm();
+    QVERIFY(form);
+    Type(*form, "7+");
+  }
+  auto form = StartForm();
+  QVERIFY(form);
+  Type(*form, "8+");
+  boxes->CloseWith(ModalBoxCatcher::Close::PressEscape);
+  form->TapeClear1->trigger();
+  QCOMPARE(boxes->Seen().size(), std::size_t{1});
+  QCOMPARE(boxes->Seen()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(PanelRows(*form).size(), 3);  // nothing removed
+  // The user moves to はい and presses Enter.
+  boxes->whileOpen = [](QMessageBox* box) { box->setDefaultButton(QMessageBox::Yes); };
+  boxes->CloseWith(ModalBoxCatcher::Close::PressEnter);
+  form->TapeClear1->trigger();
+  QCOMPARE(boxes->Seen().size(), std::size_t{2});
+  QCOMPARE(PanelRows(*form), QStringList{});
+  form.reset();
+  form = StartForm();
+  QVERIFY(form);
+  QCOMPARE(PanelRows(*form), QStringList{});
+}
+
+QTEST_MAIN(KeptTapeWindowTest)
+#include "KeptTapeWindowTest.moc"
