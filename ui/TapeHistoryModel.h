@@ -38,6 +38,8 @@ class TapeHistoryModel final : public QAbstractTableModel {
   Removed TakeAll();
   void Restore(Removed removed);
   bool IsEmpty() const { return runs_.empty(); }
+  const std::vector<KeptRun>& Runs() const { return runs_; }
+  const std::vector<QString>& Labels() const { return labels_; }
 
   // The divider's text for a run that started at startedAt (seconds since
   // 1970), in local time.

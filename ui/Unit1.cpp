@@ -5,6 +5,7 @@
 #include <QConcatenateTablesProxyModel>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
 #include "TapeFile.h"
+#include "TapeFileText.h"
 #include "VersionBox.h"
 
 namespace {
@@ -73,6 +75,7 @@ void TForm1::BuildMenu() {
   N3 = Edit5->addSeparator();
   TapeCopy1 = Edit5->addAction(QStringLiteral("テープをコピー"));
   TapeSave1 = Edit5->addAction(QStringLiteral("テープを保存..."));
+  TapeOpen1 = Edit5->addAction(QStringLiteral("テープを開く..."));
   TapeClear1 = Edit5->addAction(QStringLiteral("テープをクリア"));
   N4 = Edit5->addSeparator();
   Tape1 = Edit5->addAction(QStringLiteral("テープ"));
@@ -90,6 +93,7 @@ void TForm1::BuildMenu() {
                                                     {N3, "N3"},
                                                     {TapeCopy1, "TapeCopy1"},
                                                     {TapeSave1, "TapeSave1"},
+                                                    {TapeOpen1, "TapeOpen1"},
                                                     {TapeClear1, "TapeClear1"},
                                                     {N4, "N4"},
                                                     {Tape1, "Tape1"}};
@@ -111,6 +115,7 @@ void TForm1::BuildMenu() {
   Wire(Tape1, &TForm1::Tape1Click);
   Wire(TapeCopy1, &TForm1::TapeCopy1Click);
   Wire(TapeSave1, &TForm1::TapeSave1Click);
+  Wire(TapeOpen1, &TForm1::TapeOpen1Click);
   Wire(TapeClear1, &TForm1::TapeClear1Click);
 }
 
@@ -172,7 +177,7 @@ void TForm1::BuildTape() {
 
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
-  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
+  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeOpen1, TapeClear1});
   TapeList1->SetContextMenu(TapePopup1);
 }
 
@@ -270,8 +275,66 @@ void TForm1::TapeSave1Click(QObject*) {
   if (!path.isEmpty()) SaveTapeTo(path);
 }
 
+QString TForm1::TapeFileText() const {
+  std::string text;
+  const auto& runs = tapeHistory_->Runs();
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    for (std::size_t i = 0; i < runs[run].lines.size(); ++i) {
+      const auto extra = runs[run].extras.find(i);
+      zumivo::AppendTapeFileLine(text, runs[run].lines[i],
+                                 extra == runs[run].extras.end() ? nullptr : &extra->second);
+    }
+    zumivo::AppendTapeFileDivider(text, tapeHistory_->Labels()[run].toStdString());
+  }
+  const zumivo::Tape& tape = calculator_.GetTape();
+  for (std::size_t i = 0; i < tape.Size(); ++i)
+    zumivo::AppendTapeFileLine(text, tape[i], tape.Extra(i));
+  return QString::fromStdString(text);
+}
+
+void TForm1::TapeOpen1Click(QObject*) {
+  const QString path = QFileDialog::getOpenFileName(
+      this, QStringLiteral("テープを開く"), QString(),
+      QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  if (!path.isEmpty()) OpenTapeFrom(path);
+}
+
+bool TForm1::OpenTapeFrom(const QString& path) {
+  const auto refuse = [&](const QString& why) {
+    zumivo::ShowException(
+        this,
+        std::runtime_error(
+            QStringLiteral("テープを開けませんでした（%1）: %2").arg(path, why).toStdString()));
+    return false;
+  };
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+  if (file.size() > static_cast<qint64>(zumivo::kMaxTapeFileBytes))
+    return refuse(QStringLiteral("too large for a tape"));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
+  zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()));
+  if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
+  const QString name = QFileInfo(path).fileName();
+  for (std::size_t run = 0; run < opened.runs.size(); ++run) {
+    const QString label = QString::fromStdString(opened.labels[run]);
+    tapeHistory_->AddRun(std::move(opened.runs[run]), label.isEmpty() ? name : label);
+  }
+  if (!opened.disagreements.empty()) {
+    QStringList lines;
+    for (std::size_t i = 0; i < opened.disagreements.size() && i < 10; ++i)
+      lines << QString::fromStdString(opened.disagreements[i]);
+    if (opened.disagreements.size() > 10)
+      lines << QStringLiteral("... (%1)").arg(opened.disagreements.size());
+    zumivo::ShowException(this, std::runtime_error(QStringLiteral("%1 の数字が合いません:\n%2")
+                                                       .arg(name, lines.join(u'\n'))
+                                                       .toStdString()));
+  }
+  return true;
+}
+
 bool TForm1::SaveTapeTo(const QString& path) {
-  const QString why = zumivo::SaveTextFile(path, TapeText());
+  const QString why = zumivo::SaveTextFile(path, TapeFileText());
   if (why.isEmpty()) return true;
   zumivo::ShowException(
       this,

@@ -44,10 +44,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* N3;
   QAction* TapeCopy1;
   QAction* TapeSave1;
+  QAction* TapeOpen1;
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same three commands
+  QMenu* TapePopup1;  // the panel's context menu: the same four commands
   zumivo::TapePanel* TapeList1;
 
   // Event handlers.
@@ -62,11 +63,17 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void Tape1Click(QObject* Sender);
   void TapeCopy1Click(QObject* Sender);
   void TapeSave1Click(QObject* Sender);
+  void TapeOpen1Click(QObject* Sender);
   void TapeClear1Click(QObject* Sender);
 
   // Writes the tape's text to path; a failure is shown in the error box and
   // leaves no file behind.  Returns whether it was written.
   bool SaveTapeTo(const QString& path);
+  // Shows the tape file at path as history above a divider naming the file.
+  // A file that is no whole tape is refused in a box and changes nothing;
+  // figures that do not add up are listed in a box.  Returns whether it
+  // was opened.
+  bool OpenTapeFrom(const QString& path);
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
   // The earlier runs shown above the live tape.
   const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
@@ -101,6 +108,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void ShowRestoredTape(zumivo::RestoredTape restored);
   // What the panel shows, as text: the history, then the live tape.
   QString TapeText() const;
+  // The same as a tape file: every line's exact amount, note and dividers.
+  QString TapeFileText() const;
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)(QObject*));
 

@@ -23,6 +23,8 @@ class KeptTapeWindowTest : public QObject {
   void eachRunComesBackAboveItsDivider();
   void aDamagedKeptTapeIsReportedAndItsSoundPartShown();
   void clearingAsksBeforeItRemovesEarlierRuns();
+  void aSavedTapeOpensAsHistoryBelowTheKeptOne();
+  void whatIsNoTapeIsRefusedAndChangesNothing();
 
  private:
   // A form that keeps its tape in the test's folder, its kept tape shown.
@@ -139,6 +141,54 @@ void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
   form = StartForm();
   QVERIFY(form);
   QCOMPARE(PanelRows(*form), QStringList{});
+}
+
+// Saved with an earlier run above this one, then opened: the same lines,
+// each run's divider, and one naming the file after the lines of the run
+// that was live when it was saved.
+void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
+  {
+    auto form = StartForm();
+    QVERIFY(form);
+    Type(*form, "1+ 2+");
+  }
+  auto form = StartForm();
+  QVERIFY(form);
+  Type(*form, "3+");
+  const QStringList before = PanelRows(*form);
+  QCOMPARE(before.size(), 4);
+  const QString path = state->filePath(QStringLiteral("テープ.txt"));
+  QVERIFY(form->SaveTapeTo(path));
+  QVERIFY(form->OpenTapeFrom(path));
+  const QStringList opened = before.mid(0, 3) + before.mid(0, 3) +
+                             QStringList{QStringLiteral("3  +"), QStringLiteral("── テープ.txt ──"),
+                                         QStringLiteral("3  +")};
+  QCOMPARE(PanelRows(*form), opened);
+  QVERIFY(boxes->Seen().empty());
+  // Saved again and opened again: the same text, so every bit came back.
+  const QString again = state->filePath(QStringLiteral("again.txt"));
+  QVERIFY(form->SaveTapeTo(again));
+  QFile a(again);
+  QVERIFY(a.open(QIODevice::ReadOnly));
+  QVERIFY(a.readAll().contains("3\t+\t\t4008000000000000\n── テープ.txt ──\n"));
+}
+
+void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
+  auto form = StartForm();
+  QVERIFY(form);
+  Type(*form, "9+");
+  const QString path = state->filePath(QStringLiteral("letter.txt"));
+  for (const QByteArray& bytes : {QByteArray("Dear diary,\n"), QByteArray("9\t+\t\t40220000")}) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    boxes->Forget();
+    QVERIFY(!form->OpenTapeFrom(path));
+    QCOMPARE(boxes->Seen().size(), std::size_t{1});
+    QVERIFY(boxes->Seen()[0].text.startsWith(QStringLiteral("テープを開けませんでした")));
+    QCOMPARE(PanelRows(*form), QStringList{QStringLiteral("9  +")});
+  }
 }
 
 QTEST_MAIN(KeptTapeWindowTest)

@@ -162,9 +162,9 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   Type("R");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
-  // The context menu offers the same three commands.
+  // The context menu offers the same four commands.
   QCOMPARE(form->TapePopup1->actions(),
-           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeClear1}));
+           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeOpen1, form->TapeClear1}));
 }
 
 void TapePanelTest::panelFollowsTheNewestLineUnlessScrolledUp() {
@@ -191,7 +191,10 @@ void TapePanelTest::saveWritesTheTape() {
   QVERIFY(form->SaveTapeTo(path));
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("5\t+\n2\t-\n3\t◇\n"));
+  // The display's amount, the mark, the note, the amount's 64 bits.
+  QCOMPARE(QString::fromUtf8(file.readAll()),
+           QStringLiteral("5\t+\t\t4014000000000000\n2\t-\t\t4000000000000000\n"
+                          "3\t◇\t\t4008000000000000\n"));
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("5\t+\n2\t-\n3\t◇\n"));
   QVERIFY(boxes->Seen().empty());
 }
