@@ -160,6 +160,25 @@ void AppendTapeFileDivider(std::string& out, std::string_view label) {
   out += '\n';
 }
 
+bool RunningTotal(const std::vector<TapeLine>& lines, double& total) {
+  total = 0;
+  try {
+    for (const TapeLine& line : lines) {
+      switch (line.mark) {
+        case TapeMark::Add: total = Store(Add(total, line.amount)); break;
+        case TapeMark::Subtract: total = Store(Subtract(total, line.amount)); break;
+        case TapeMark::Pasted: total = line.amount; break;
+        case TapeMark::AllClear:
+        case TapeMark::TotalCleared: total = 0; break;
+        default: break;
+      }
+    }
+  } catch (const EMathError&) {
+    return false;
+  }
+  return true;
+}
+
 OpenedTape ReadTapeFile(std::string_view text) {
   OpenedTape opened;
   if (text.size() > kMaxTapeFileBytes) {

@@ -41,4 +41,9 @@ inline constexpr std::size_t kMaxTapeFileBytes = 256u << 20;
 
 OpenedTape ReadTapeFile(std::string_view text);
 
+// The running total after these lines, as their + and - lines build it
+// (from 0, again from 0 after each * and C line, from each P line's amount);
+// false when it overflows.
+bool RunningTotal(const std::vector<TapeLine>& lines, double& total);
+
 }  // namespace zumivo

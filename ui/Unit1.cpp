@@ -10,16 +10,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
+#include "FormatDisplay.h"
 #include "JapaneseFont.h"
+#include "MathErrors.h"
 #include "MenuBarStyle.h"
 #include "TapeFile.h"
 #include "TapeFileText.h"
+#include "TapePrint.h"
 #include "VersionBox.h"
 
 namespace {
@@ -76,6 +82,7 @@ void TForm1::BuildMenu() {
   TapeCopy1 = Edit5->addAction(QStringLiteral("テープをコピー"));
   TapeSave1 = Edit5->addAction(QStringLiteral("テープを保存..."));
   TapeOpen1 = Edit5->addAction(QStringLiteral("テープを開く..."));
+  TapePrint1 = Edit5->addAction(QStringLiteral("テープを印刷..."));
   TapeClear1 = Edit5->addAction(QStringLiteral("テープをクリア"));
   N4 = Edit5->addSeparator();
   Tape1 = Edit5->addAction(QStringLiteral("テープ"));
@@ -94,6 +101,7 @@ void TForm1::BuildMenu() {
                                                     {TapeCopy1, "TapeCopy1"},
                                                     {TapeSave1, "TapeSave1"},
                                                     {TapeOpen1, "TapeOpen1"},
+                                                    {TapePrint1, "TapePrint1"},
                                                     {TapeClear1, "TapeClear1"},
                                                     {N4, "N4"},
                                                     {Tape1, "Tape1"}};
@@ -116,6 +124,7 @@ void TForm1::BuildMenu() {
   Wire(TapeCopy1, &TForm1::TapeCopy1Click);
   Wire(TapeSave1, &TForm1::TapeSave1Click);
   Wire(TapeOpen1, &TForm1::TapeOpen1Click);
+  Wire(TapePrint1, &TForm1::TapePrint1Click);
   Wire(TapeClear1, &TForm1::TapeClear1Click);
 }
 
@@ -177,7 +186,7 @@ void TForm1::BuildTape() {
 
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
-  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeOpen1, TapeClear1});
+  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeOpen1, TapePrint1, TapeClear1});
   TapeList1->SetContextMenu(TapePopup1);
 }
 
@@ -290,6 +299,61 @@ QString TForm1::TapeFileText() const {
   for (std::size_t i = 0; i < tape.Size(); ++i)
     zumivo::AppendTapeFileLine(text, tape[i], tape.Extra(i));
   return QString::fromStdString(text);
+}
+
+namespace {
+
+zumivo::PrintedRun PrintedRunOf(
+    const std::vector<zumivo::TapeLine>& lines,
+    const std::function<const zumivo::TapeLineExtra*(std::size_t)>& extra, QString label) {
+  zumivo::PrintedRun run;
+  run.lines.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const zumivo::TapeLine& line = lines[i];
+    const std::string_view mark = zumivo::MarkText(line.mark);
+    const zumivo::TapeLineExtra* e = extra(i);
+    run.lines.push_back({zumivo::IsFailure(line.mark)
+                             ? zumivo::ExceptionBoxText(zumivo::FailureMessage(line.mark))
+                             : QString::fromStdString(zumivo::FormatDisplay(line.amount)),
+                         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
+                         e ? QString::fromStdString(e->note) : QString()});
+  }
+  double total = 0;
+  run.total = zumivo::RunningTotal(lines, total)
+                  ? QString::fromStdString(zumivo::FormatDisplay(total))
+                  : zumivo::ExceptionBoxText(zumivo::EOverflow().what());
+  run.label = std::move(label);
+  return run;
+}
+
+}  // namespace
+
+void TForm1::PrintTapeOn(QPrinter& printer) const {
+  std::vector<zumivo::PrintedRun> runs;
+  const auto& history = tapeHistory_->Runs();
+  for (std::size_t r = 0; r < history.size(); ++r) {
+    runs.push_back(PrintedRunOf(
+        history[r].lines,
+        [&](std::size_t i) -> const zumivo::TapeLineExtra* {
+          const auto it = history[r].extras.find(i);
+          return it == history[r].extras.end() ? nullptr : &it->second;
+        },
+        tapeHistory_->Labels()[r]));
+  }
+  const zumivo::Tape& tape = calculator_.GetTape();
+  runs.push_back(PrintedRunOf(
+      tape.Lines(), [&](std::size_t i) { return tape.Extra(i); }, QString()));
+  zumivo::PrintTape(printer, runs,
+                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+void TForm1::TapePrint1Click(QObject*) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(QStringLiteral("テープを印刷"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* p) { PrintTapeOn(*p); });
+  preview.exec();
 }
 
 void TForm1::TapeOpen1Click(QObject*) {

@@ -19,6 +19,7 @@
 
 class QAction;
 class QConcatenateTablesProxyModel;
+class QPrinter;
 class QMenu;
 class QMenuBar;
 
@@ -45,10 +46,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeCopy1;
   QAction* TapeSave1;
   QAction* TapeOpen1;
+  QAction* TapePrint1;
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same four commands
+  QMenu* TapePopup1;  // the panel's context menu: the same five commands
   zumivo::TapePanel* TapeList1;
 
   // Event handlers.
@@ -64,6 +66,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void TapeCopy1Click(QObject* Sender);
   void TapeSave1Click(QObject* Sender);
   void TapeOpen1Click(QObject* Sender);
+  void TapePrint1Click(QObject* Sender);
   void TapeClear1Click(QObject* Sender);
 
   // Writes the tape's text to path; a failure is shown in the error box and
@@ -74,6 +77,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // figures that do not add up are listed in a box.  Returns whether it
   // was opened.
   bool OpenTapeFrom(const QString& path);
+  // Paints the whole tape (history and live) on printer: what the print
+  // dialog's preview, its printers and its PDF file get.
+  void PrintTapeOn(QPrinter& printer) const;
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
   // The earlier runs shown above the live tape.
   const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }

@@ -162,9 +162,10 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   Type("R");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
-  // The context menu offers the same four commands.
+  // The context menu offers the same five commands.
   QCOMPARE(form->TapePopup1->actions(),
-           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeOpen1, form->TapeClear1}));
+           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeOpen1, form->TapePrint1,
+                            form->TapeClear1}));
 }
 
 void TapePanelTest::panelFollowsTheNewestLineUnlessScrolledUp() {
