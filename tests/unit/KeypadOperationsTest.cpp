@@ -168,6 +168,12 @@ TEST(KeypadOperations, InfinitiesAndNaNsTakePartWithoutFailure) {
   c.Run("Paste:+INF 0 - Paste:-INF +");  // -inf + -0
   EXPECT_EQ(c.Display(), "INF");
   EXPECT_EQ(c.State().Sum, -std::numeric_limits<double>::infinity());
+  // The - that closes a chain turns the sign by multiplying by -1, which
+  // leaves a NaN as it is; negating it would put a -NaN in the total's
+  // place and on the tape.
+  c.Run("Paste:+NAN Total * 2 -");
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(c.State().LastResult), nan);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(c.calculator.GetTape().Lines().back().amount), nan);
   EXPECT_TRUE(c.failures.empty());
 }
 
