@@ -490,6 +490,18 @@ void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Escape, {}, QStringLiteral("\x1b"), false);
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   QCOMPARE(form->State().LastResult, 1.0);
+  // Enter held in the display while Tab moves to the button, then released
+  // and pressed again there: the release that follows in the display is the
+  // button's, not the end of the stroke that began in the display.
+  Type("Esc 5");
+  QTest::simulateEvent(form->Memo1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  Key(form->Memo1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Button1);
+  QTest::simulateEvent(form->Button1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QTest::simulateEvent(form->Button1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(form->State().PendingOp, OpTotalShown);  // the Total command, no + after it
 }
 
 void MainWindowTest::keypadAsTheWaylandPlatformReportsIt_data() {
