@@ -17,65 +17,18 @@
 #include <optional>
 
 #include "ActiveForm.h"
+#include "CalculatorScript.h"
 #include "DisplayWidth.h"
-#include "HeadlessTextBox.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
-#include "Stroke.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
+using testing::ScriptedCalculator;
 
 namespace {
-
-// One key of a test script: what the window gets and what the headless box
-// gets for the same key.
-struct ScriptKey {
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers;
-  VirtualKey vk;
-};
-
-std::optional<ScriptKey> KeyOf(const QString& token) {
-  const auto kp = Qt::KeypadModifier;
-  if (token.size() == 1 && token[0].isDigit())
-    return ScriptKey{Qt::Key(Qt::Key_0 + token[0].digitValue()), kp,
-                     VirtualKey(vk::Numpad0 + token[0].digitValue())};
-  static const std::pair<const char*, ScriptKey> named[] = {
-      {".", {Qt::Key_Period, kp, vk::Decimal}},
-      {"+", {Qt::Key_Plus, kp, vk::Add}},
-      {"-", {Qt::Key_Minus, kp, vk::Subtract}},
-      {"*", {Qt::Key_Asterisk, kp, vk::Multiply}},
-      {"/", {Qt::Key_Slash, kp, vk::Divide}},
-      {"Enter", {Qt::Key_Enter, kp, vk::Return}},
-      {"Ret", {Qt::Key_Return, {}, vk::Return}},
-      {"Del", {Qt::Key_Delete, {}, vk::Delete}},
-      {"Esc", {Qt::Key_Escape, {}, vk::Escape}},
-      {"Left", {Qt::Key_Left, {}, vk::Left}},
-      {"Right", {Qt::Key_Right, {}, vk::Right}},
-      {"Up", {Qt::Key_Up, {}, vk::Up}},
-      {"Down", {Qt::Key_Down, {}, vk::Down}},
-      {"Back", {Qt::Key_Backspace, {}, vk::Back}},
-      {"Home", {Qt::Key_Home, {}, vk::Home}},
-      {"End", {Qt::Key_End, {}, vk::End}},
-      {"F5", {Qt::Key_F5, {}, vk::F5}},
-      {"F12", {Qt::Key_F12, {}, vk::F12}},
-      {"off1", {Qt::Key_End, kp, vk::Numpad1}},
-      {"off5", {Qt::Key_Clear, kp, vk::Numpad5}},
-      {"off0", {Qt::Key_Insert, kp, vk::Numpad0}},
-      {"off.", {Qt::Key_Delete, kp, vk::Decimal}},
-      {"kp,", {Qt::Key_Comma, kp, vk::Decimal}},
-  };
-  for (const auto& [name, key] : named)
-    if (token == QLatin1String(name)) return key;
-  return std::nullopt;
-}
-
-// The message the exception box shows for a failure of the headless Stroke.
-QString MessageOf(MathFailure kind) {
-  return QString::fromUtf8(Message(kind));
-}
 
 QString DisplayOf(const TForm1& form) {
   return QString::fromStdString(form.Text());
@@ -101,8 +54,8 @@ class MainWindowTest : public QObject {
   void qtOwnTextsAreJapanese();
   void selectionHiddenWithoutTheFocus();
   void menuKeyboardModeIsHighlighted();
-  void keysRunLikeTheHeadlessCalculator_data();
-  void keysRunLikeTheHeadlessCalculator();
+  void keysAreRoutedInTheHeadlessStrokeOrder_data();
+  void keysAreRoutedInTheHeadlessStrokeOrder();
   void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
   void failedKeyDownIsReportedAndNotApplied();
   void arithmeticFailureShowsTheExceptionBox();
@@ -134,7 +87,7 @@ class MainWindowTest : public QObject {
   // Records every call of the display's two handlers with the display text
   // at that moment.
   void TraceHandlers();
-  void Type(const QString& script);
+  void Type(std::string_view script) { testing::TypeInto(*form, script); }
   void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
   struct Call {
@@ -182,22 +135,6 @@ void MainWindowTest::TraceHandlers() {
 
 void MainWindowTest::Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(target, key, modifiers);
-}
-
-// Space-separated keys (see KeyOf), or paste:TEXT for the Paste command.
-void MainWindowTest::Type(const QString& script) {
-  for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
-    if (token.startsWith(u"paste:")) {
-      SetClipboardText(token.mid(6));
-      form->Paste1->trigger();
-      continue;
-    }
-    const auto key = KeyOf(token);
-    QVERIFY2(key, qPrintable(token));
-    // After a box closes, the window is activated again by the event loop.
-    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    Key(QApplication::focusWidget(), key->key, key->modifiers);
-  }
 }
 
 void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
@@ -333,7 +270,7 @@ void MainWindowTest::menuKeyboardModeIsHighlighted() {
   QCOMPARE(bar->activeAction(), form->Edit5->menuAction());
 }
 
-void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
+void MainWindowTest::keysAreRoutedInTheHeadlessStrokeOrder_data() {
   QTest::addColumn<QString>("script");
   QTest::newRow("add") << "1 2 + 3 4 +";
   QTest::newRow("subtract and Enter") << "1 0 0 - 2 5 . 5 Enter";
@@ -352,37 +289,29 @@ void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
   QTest::newRow("keypad comma is the point") << "1 kp, 5 +";
   QTest::newRow("division by zero") << "1 / 0 + 2 +";
   QTest::newRow("zero by zero") << "0 / 0 Enter 5 +";
-  QTest::newRow("paste then operate") << "2 * paste:1,000 + 3 +";
-  QTest::newRow("paste text") << "4 + paste:abc 1 +";
+  QTest::newRow("paste then operate") << "2 * Paste:1,000 + 3 +";
+  QTest::newRow("paste text") << "4 + Paste:abc 1 +";
 }
 
-// The window and the headless box run the same calculator; given the same
-// keys they must end with the same display, state and failures.  This pins
-// the order in which the window delivers a key: key-down rule, the box
-// applies it (unless the rule failed), release.
-void MainWindowTest::keysRunLikeTheHeadlessCalculator() {
+// The window and the headless box run the same calculator, so this checks
+// the routing only, not the arithmetic: given the same keys they must end
+// with the same display, state and failures, which pins the order in which
+// the window delivers a key (key-down rule, the box applies it unless the
+// rule failed, release) and the key codes its events map to.
+void MainWindowTest::keysAreRoutedInTheHeadlessStrokeOrder() {
   QFETCH(QString, script);
-  HeadlessTextBox box;
-  Calculator headless(box);
+  ScriptedCalculator headless;
+  headless.Run(script.toStdString());
   QStringList expectedFailures;
-  for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
-    if (token.startsWith(u"paste:")) {
-      box.SetClipboard(token.mid(6).toStdString());
-      if (auto failure = MathFailureOf([&] { headless.Paste(); }))
-        expectedFailures << MessageOf(*failure);
-      continue;
-    }
-    if (auto failure = Stroke(headless, box, KeyOf(token)->vk))
-      expectedFailures << MessageOf(*failure);
-  }
+  for (const MathFailure kind : headless.failures)
+    expectedFailures << QString::fromUtf8(Message(kind)) + u'.';
 
-  Type(script);
+  Type(script.toStdString());
 
   QStringList failures;
   for (const SeenBox& seen : boxes->Seen()) failures << seen.text;
-  for (QString& f : expectedFailures) f += u'.';
   QCOMPARE(failures, expectedFailures);
-  QCOMPARE(DisplayOf(*form), QString::fromStdString(box.Text()));
+  QCOMPARE(DisplayOf(*form), QString::fromStdString(headless.Display()));
   const CalculatorState& got = form->State();
   const CalculatorState& want = headless.State();
   QCOMPARE(got.Sum, want.Sum);
@@ -604,7 +533,7 @@ void MainWindowTest::shortcutsBeatTheTextBox() {
   QFETCH(QString, display);
   QFETCH(bool, repeat);
   QFETCH(bool, open);
-  Type("paste:1234.5");
+  Type("Paste:1234.5");
   SetClipboardText(QStringLiteral("77"));
   QWidget* target = onButton ? static_cast<QWidget*>(form->Button1) : form->Memo1;
   target->setFocus();
@@ -618,7 +547,7 @@ void MainWindowTest::shortcutsBeatTheTextBox() {
 
 void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
   TraceHandlers();
-  Type("paste:5");
+  Type("Paste:5");
   Key(form->Memo1, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
   std::vector<std::pair<char, int>> seen;
@@ -751,7 +680,7 @@ void MainWindowTest::pasteThroughTheClipboard() {
 
 void MainWindowTest::pasteKeepsAPendingOperation() {
   Type("2 *");
-  Type("paste:10");
+  Type("Paste:10");
   QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
   QCOMPARE(form->State().Sum, 10.0);
   QCOMPARE(form->State().PendingOp, OpMultiply);
@@ -804,7 +733,7 @@ void MainWindowTest::failedPasteKeepsThePastedText() {
 }
 
 void MainWindowTest::copyPutsTheDisplayOnTheClipboard() {
-  Type("paste:1234.5");
+  Type("Paste:1234.5");
   Type("Home");  // caret elsewhere; also ends the result's protection
   const CalculatorState before = form->State();
   form->Copy1->trigger();
