@@ -14,11 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-#include <optional>
 
 #include "ActiveForm.h"
 #include "CalculatorScript.h"
-#include "DisplayWidth.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
@@ -49,8 +47,8 @@ class MainWindowTest : public QObject {
   void cleanup();
 
   void startsEmptyWithTheFocusInTheDisplay();
-  void layoutAndFonts();
-  void menuIsTheTable();
+  void partsAreTheOnesDescribed();
+  void everyCaptionHasItsCharactersAndOneLineFits();
   void qtOwnTextsAreJapanese();
   void selectionHiddenWithoutTheFocus();
   void menuKeyboardModeIsHighlighted();
@@ -150,68 +148,77 @@ void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
   QCOMPARE(form->windowTitle(), QStringLiteral("Zumivo"));
 }
 
-void MainWindowTest::layoutAndFonts() {
-  // The display grows from the layout's 158 px to what the font needs for
-  // the longest number, and the window with it (DisplayWidthTest).
-  const int grown = std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
-  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158 + grown, 23));
-  QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
-  QCOMPARE(form->Button1->text(), QStringLiteral("Total"));
-  QCOMPARE(form->centralWidget()->size(), QSize(218 + grown, 36));
-  QCOMPARE(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-  QCOMPARE(form->font().pixelSize(), 12);
-  QCOMPARE(form->Memo1->font().pixelSize(), 16);
-  // The face actually used has the menu's characters (no boxes).
-  for (const QString& caption :
-       {QStringLiteral("終了編集コピー貼り付けリピート"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ")})
+// The window's parts as one table: the menu's items in order with their
+// texts and shortcuts, the fonts asked for, and how the display shows its
+// text.  (The geometry: DisplayWidthTest; what each item does: the tests
+// of its command.)
+void MainWindowTest::partsAreTheOnesDescribed() {
+  struct Item {
+    QAction* action;
+    const char* text;  // "" for a separator
+    const char* shortcut;
+  };
+  const Item bar[] = {
+      {form->Exit1, "終了", "Ctrl+Q"},
+      {form->Edit5->menuAction(), "編集", ""},
+      {form->N1, "ﾊﾞｰｼﾞｮﾝ", ""},
+  };
+  const Item drop[] = {
+      {form->Copy1, "コピー", "Ctrl+C"},
+      {form->Paste1, "貼り付け", "Ctrl+V"},
+      {form->N2, "", ""},
+      {form->Repeat1, "リピート", "Ctrl+R"},
+      {form->N3, "", ""},
+      {form->TapeCopy1, "テープをコピー", ""},
+      {form->TapeSave1, "テープを保存...", ""},
+      {form->TapeClear1, "テープをクリア", ""},
+      {form->N4, "", ""},
+      {form->Tape1, "テープ", "Ctrl+T"},
+  };
+  const auto compare = [](const QList<QAction*>& got, const auto& want) {
+    QCOMPARE(got.size(), qsizetype(std::size(want)));
+    for (qsizetype i = 0; i < got.size(); ++i) {
+      const Item& item = want[i];
+      QCOMPARE(got[i], item.action);
+      QCOMPARE(item.action->isSeparator(), *item.text == '\0');
+      QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
+      QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
+      QVERIFY(item.action->isEnabled() && item.action->isVisible());
+    }
+  };
+  compare(form->MainMenu1->actions(), bar);
+  if (QTest::currentTestFailed()) return;
+  compare(form->Edit5->actions(), drop);
+  if (QTest::currentTestFailed()) return;
+
+  DisplayMemo* memo = form->Memo1;
+  const std::pair<const char*, bool> facts[] = {
+      {"the window's font", form->font().family() == QStringLiteral("ＭＳ Ｐゴシック")},
+      {"the window's font size", form->font().pixelSize() == 12},
+      {"the display's font size", memo->font().pixelSize() == 16},
+      {"the Total button's caption", form->Button1->text() == QStringLiteral("Total")},
+      {"the display right-aligned",
+       memo->document()->defaultTextOption().alignment() == Qt::AlignRight},
+      {"the display wraps at its width", memo->lineWrapMode() == QPlainTextEdit::WidgetWidth},
+      {"no scroll bars", memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                             memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff},
+      {"no input method", !memo->testAttribute(Qt::WA_InputMethodEnabled)},
+  };
+  for (const auto& [what, holds] : facts) QVERIFY2(holds, what);
+}
+
+// The face actually used has every character of the captions (no boxes in
+// place of kana), a line of the display's font fits in the display, and
+// the display and the button tell a screen reader what they are.
+void MainWindowTest::everyCaptionHasItsCharactersAndOneLineFits() {
+  for (const QString& caption : {QStringLiteral("終了編集コピー貼り付けリピートテープを保存クリア"),
+                                 QStringLiteral("ﾊﾞｰｼﾞｮﾝ")})
     for (QChar c : caption) QVERIFY2(QFontMetrics(form->font()).inFont(c), qPrintable(QString(c)));
-  QCOMPARE(form->Memo1->document()->defaultTextOption().alignment(), Qt::AlignRight);
-  QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  QVERIFY(!form->Memo1->testAttribute(Qt::WA_InputMethodEnabled));
-  QVERIFY(!form->Memo1->accessibleName().isEmpty());
-  QVERIFY(!form->Memo1->accessibleDescription().isEmpty());
-  QVERIFY(!form->Button1->accessibleName().isEmpty());
-  QVERIFY(!form->Button1->accessibleDescription().isEmpty());
-  // One line of the display's font fits in the box.
   const QRect inside = form->Memo1->viewport()->rect();
   QVERIFY2(QFontMetrics(form->Memo1->font()).height() <= inside.height(),
            qPrintable(QString::number(inside.height())));
-}
-
-void MainWindowTest::menuIsTheTable() {
-  const QList<QAction*> bar = form->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[0], form->Exit1);
-  QCOMPARE(bar[1], form->Edit5->menuAction());
-  QCOMPARE(bar[2], form->N1);
-  QCOMPARE(form->Exit1->text(), QStringLiteral("終了"));
-  QCOMPARE(form->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
-  QCOMPARE(form->Edit5->title(), QStringLiteral("編集"));
-  QCOMPARE(form->N1->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-  QVERIFY(form->N1->shortcut().isEmpty());
-  const QList<QAction*> drop = form->Edit5->actions();
-  // The tape's items follow the four of the table.
-  QCOMPARE(drop.size(), 10);
-  QCOMPARE(drop[0], form->Copy1);
-  QCOMPARE(drop[1], form->Paste1);
-  QCOMPARE(drop[2], form->N2);
-  QCOMPARE(drop[3], form->Repeat1);
-  QCOMPARE(drop.mid(4), QList<QAction*>({form->N3, form->TapeCopy1, form->TapeSave1,
-                                         form->TapeClear1, form->N4, form->Tape1}));
-  QCOMPARE(form->Copy1->text(), QStringLiteral("コピー"));
-  QCOMPARE(form->Paste1->text(), QStringLiteral("貼り付け"));
-  QVERIFY(form->N2->isSeparator());
-  QCOMPARE(form->Repeat1->text(), QStringLiteral("リピート"));
-  QCOMPARE(form->Copy1->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-  QCOMPARE(form->Paste1->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
-  QCOMPARE(form->Repeat1->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
-  QVERIFY(form->Repeat1->isCheckable());
-  for (QAction* item : {form->Exit1, form->Copy1, form->Paste1, form->Repeat1, form->N1}) {
-    QVERIFY(item->isEnabled() && item->isVisible());
-    QVERIFY2(!item->text().contains(u'&'), "no access-key markers");
-  }
+  for (QWidget* part : {static_cast<QWidget*>(form->Memo1), static_cast<QWidget*>(form->Button1)})
+    QVERIFY(!part->accessibleName().isEmpty() && !part->accessibleDescription().isEmpty());
 }
 
 // The display's context menu comes from Qt; with Qt's translations loaded
