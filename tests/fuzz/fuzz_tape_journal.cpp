@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "TapeJournal.h"
@@ -34,10 +35,34 @@ bool SameRuns(const std::vector<zumivo::KeptRun>& a, const std::vector<zumivo::K
   return true;
 }
 
+// The fuzzer cannot guess checksums: half of the inputs get a valid header
+// and every record's checksum filled in, so that the records themselves
+// (kinds, lengths, line numbers, notes) are explored too.
+std::string WithChecksums(std::string_view input) {
+  std::string bytes(zumivo::kJournalMagic);
+  bytes += input;
+  for (std::size_t at = zumivo::kJournalMagic.size(); bytes.size() - at >= 9;) {
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+      length |= std::uint32_t{static_cast<unsigned char>(bytes[at + 1 + i])} << (8 * i);
+    if (length > bytes.size() - at - 9) break;
+    const std::uint32_t crc = zumivo::Crc32(std::string_view(bytes).substr(at, 5 + length));
+    for (int i = 0; i < 4; ++i) bytes[at + 5 + length + i] = static_cast<char>(crc >> (8 * i));
+    at += 9 + length;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string checked;
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (size > 0 && (data[0] & 1)) {
+    checked = WithChecksums(bytes.substr(1));
+    bytes = checked;
+  }
+  size = bytes.size();
   const zumivo::KeptJournal kept = zumivo::ReadJournal(bytes);
   if (kept.soundBytes > size || kept.damage.empty() != (kept.soundBytes == size)) std::abort();
   if (kept.soundBytes >= zumivo::kJournalMagic.size()) {
