@@ -219,7 +219,7 @@ void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
 void MainWindowTest::layoutAndFonts() {
   // The display grows from the layout's 158 px to what the font needs for
   // the longest number, and the window with it (DisplayWidthTest).
-  const int grown = std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
+  const int grown = std::max(0, DisplayWidthNeeded(*form->Memo1, Separators{}) - 158);
   QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158 + grown, 23));
   QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
   QCOMPARE(form->Button1->text(), QStringLiteral("Total"));

@@ -95,7 +95,7 @@ void TapePanelTest::hiddenAtStartTheWindowIsThePlainMachine() {
   QVERIFY(!form->Tape1->isChecked());
   // The plain machine: the layout's size, wider only by what the display
   // needs to show the longest number.
-  const int width = 218 + std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
+  const int width = 218 + std::max(0, DisplayWidthNeeded(*form->Memo1, Separators{}) - 158);
   QCOMPARE(form->centralWidget()->size(), QSize(width, 36));
   QCOMPARE(form->size(), QSize(width, form->MainMenu1->sizeHint().height() + 36));
   QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
