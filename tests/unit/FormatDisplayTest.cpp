@@ -84,6 +84,14 @@ TEST(FormatDisplay, ShowsTheBinaryValueThroughUpTo18Digits) {
       {1e17, "100,000,000,000,000,000"},
       {123.0, "123"},
       {1234.0, "1,234"},
+      // The estimate of the decimal exponent falls one short here (the value
+      // lies between a power of ten and the next power of two), so the last
+      // digit is taken off the 19 generated, rounded to nearest.
+      {1023.9999999999999, "1,023.99999999999989"},
+      {0x1.4b33d3ba8d781p+23, "10,852,841.8643605728"},
+      {0x1.d38b2d8f3719ap+43, "16,064,677,968,312.8008"},
+      {0x1.f53592f56f585p+328, "1.07057651082594E99"},
+      {-0x1.c18fc5ca5e0d4p+817, "-1.53481385774473E246"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value));
