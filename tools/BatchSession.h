@@ -8,6 +8,7 @@
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
+#include "MathErrors.h"
 #include "Separators.h"
 
 namespace zumivo {
@@ -23,7 +24,7 @@ class BatchSession {
  private:
   // Hands separators_ to the calculator and the keypad of the box.
   void UseSeparators();
-  std::string StateLine(const std::optional<std::string>& failure) const;
+  std::string StateLine(std::optional<MathFailure> failure) const;
   template <typename Action>
   std::string Act(Action action);
 
