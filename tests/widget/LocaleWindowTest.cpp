@@ -14,6 +14,7 @@
 #include "ModalBoxCatcher.h"
 #include "Separators.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
 
@@ -48,7 +49,7 @@ class LocaleWindowTest : public QObject {
   void editedResultReadsWithItsThousandsSeparators();
 
  private:
-  void Keys(const QString& digits);
+  void Type(std::string_view script) { testing::TypeInto(*form, script); }
   // The text with "," and "." replaced by the locale's separators.
   std::string Local(std::string_view text) const;
 
@@ -81,17 +82,6 @@ void LocaleWindowTest::cleanup() {
   boxes.reset();
 }
 
-// Keypad digits, "." and "," the keypad point as the layout sends it.
-void LocaleWindowTest::Keys(const QString& keys) {
-  for (const QChar c : keys) {
-    const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue())
-                        : c == u'.' ? Qt::Key_Period
-                        : c == u',' ? Qt::Key_Comma
-                                    : Qt::Key_Plus;
-    QTest::keyClick(form->Memo1, key, Qt::KeypadModifier);
-  }
-}
-
 std::string LocaleWindowTest::Local(std::string_view text) const {
   std::string out;
   for (const char c : text) {
@@ -106,24 +96,24 @@ std::string LocaleWindowTest::Local(std::string_view text) const {
 
 void LocaleWindowTest::keypadPointTypesTheDecimalMark_data() {
   QTest::addColumn<QString>("keys");
-  QTest::newRow("point on the key") << QStringLiteral("12.5");
-  QTest::newRow("comma on the key (German layout)") << QStringLiteral("12,5");
+  QTest::newRow("point on the key") << QStringLiteral("1 2 . 5");
+  QTest::newRow("comma on the key (German layout)") << QStringLiteral("1 2 kp, 5");
 }
 
 void LocaleWindowTest::keypadPointTypesTheDecimalMark() {
   QFETCH(QString, keys);
-  Keys(keys);
+  Type(keys.toStdString());
   QCOMPARE(form->Text(), Local("12.5"));
   QCOMPARE(form->State().Entry, 12.5);
 }
 
 void LocaleWindowTest::copiedResultPastesBackAsTheSameNumber() {
-  Keys(QStringLiteral("1234567.5+"));
+  Type("1 2 3 4 5 6 7 . 5 +");
   const std::string shown = Local("1,234,567.5");
   QCOMPARE(form->Text(), shown);
   form->Copy1->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(shown));
-  QTest::keyClick(form->Memo1, Qt::Key_Escape);
+  Type("Esc");
   QCOMPARE(form->State().Sum, 0.0);
   form->Paste1->trigger();
   QCOMPARE(form->Text(), shown);
@@ -134,10 +124,10 @@ void LocaleWindowTest::copiedResultPastesBackAsTheSameNumber() {
 }
 
 void LocaleWindowTest::editedResultReadsWithItsThousandsSeparators() {
-  Keys(QStringLiteral("1234+"));
+  Type("1 2 3 4 +");
   QCOMPARE(form->Text(), Local("1,234"));
-  QTest::keyClick(form->Memo1, Qt::Key_End);  // ends the result's protection
-  Keys(QStringLiteral("5"));
+  Type("End");  // ends the result's protection
+  Type("5");
   QCOMPARE(form->Text(), Local("1,2345"));
   QCOMPARE(form->State().Entry, 12345.0);
 }
