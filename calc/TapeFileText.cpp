@@ -70,9 +70,9 @@ bool UnescapeNote(std::string_view text, std::string& note) {
   return true;
 }
 
-std::string AmountShown(const TapeLine& line) {
+std::string AmountShown(const TapeLine& line, const Separators& separators) {
   if (IsFailure(line.mark)) return std::string(FailureMessage(line.mark));
-  return FormatDisplay(line.amount);
+  return FormatDisplay(line.amount, separators);
 }
 
 std::vector<std::string_view> Split(std::string_view line, char by) {
@@ -111,7 +111,8 @@ std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra
 }
 
 // The + and - lines against the totals, within one run: where they differ.
-void CheckTotals(const KeptRun& run, std::size_t firstLine, std::vector<std::string>& out) {
+void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& separators,
+                 std::vector<std::string>& out) {
   double total = 0;
   for (std::size_t i = 0; i < run.lines.size(); ++i) {
     const TapeLine& line = run.lines[i];
@@ -125,8 +126,8 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, std::vector<std::str
         case TapeMark::Total:
         case TapeMark::TotalCleared:
           if (std::bit_cast<std::uint64_t>(line.amount) != std::bit_cast<std::uint64_t>(total))
-            out.push_back(where + ": the total " + FormatDisplay(line.amount) +
-                          ", the lines above add up to " + FormatDisplay(total));
+            out.push_back(where + ": the total " + FormatDisplay(line.amount, separators) +
+                          ", the lines above add up to " + FormatDisplay(total, separators));
           if (line.mark == TapeMark::TotalCleared) total = 0;
           break;
         default: break;
@@ -140,8 +141,9 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, std::vector<std::str
 
 }  // namespace
 
-void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra) {
-  out += AmountShown(line);
+void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
+                        const Separators& separators) {
+  out += AmountShown(line, separators);
   out += '\t';
   out += MarkText(line.mark);
   out += '\t';
@@ -179,7 +181,7 @@ bool RunningTotal(const std::vector<TapeLine>& lines, double& total) {
   return true;
 }
 
-OpenedTape ReadTapeFile(std::string_view text) {
+OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
   OpenedTape opened;
   if (text.size() > kMaxTapeFileBytes) {
     opened.refusal = "too large for a tape";
@@ -196,7 +198,7 @@ OpenedTape ReadTapeFile(std::string_view text) {
     ++lineNumber;
     if (row.starts_with(kDividerStart) && row.ends_with(kDividerEnd) &&
         row.size() >= kDividerStart.size() + kDividerEnd.size() && row.find('\t') == row.npos) {
-      CheckTotals(run, runStart, opened.disagreements);
+      CheckTotals(run, runStart, separators, opened.disagreements);
       opened.runs.push_back(std::move(run));
       opened.labels.emplace_back(
           row.substr(kDividerStart.size(), row.size() - kDividerStart.size() - kDividerEnd.size()));
@@ -211,13 +213,13 @@ OpenedTape ReadTapeFile(std::string_view text) {
       opened.refusal = "line " + std::to_string(lineNumber) + ": " + why;
       return opened;
     }
-    if (AmountShown(line) != Split(row, '\t')[0])
+    if (AmountShown(line, separators) != Split(row, '\t')[0])
       opened.disagreements.push_back("line " + std::to_string(lineNumber) +
-                                     ": the amount shown is not " + AmountShown(line));
+                                     ": the amount shown is not " + AmountShown(line, separators));
     if (extra.corrected || !extra.note.empty()) run.extras[run.lines.size()] = std::move(extra);
     run.lines.push_back(line);
   }
-  CheckTotals(run, runStart, opened.disagreements);
+  CheckTotals(run, runStart, separators, opened.disagreements);
   if (!run.lines.empty()) {
     opened.runs.push_back(std::move(run));
     opened.labels.emplace_back();

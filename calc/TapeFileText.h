@@ -20,11 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "Separators.h"
 #include "TapeJournal.h"
 
 namespace zumivo {
 
-void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra);
+// Amounts are shown with separators, as the display shows them.
+void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
+                        const Separators& separators);
 void AppendTapeFileDivider(std::string& out, std::string_view label);
 
 struct OpenedTape {
@@ -39,7 +42,7 @@ struct OpenedTape {
 // Larger files are refused: no day's tape comes near.
 inline constexpr std::size_t kMaxTapeFileBytes = 256u << 20;
 
-OpenedTape ReadTapeFile(std::string_view text);
+OpenedTape ReadTapeFile(std::string_view text, const Separators& separators);
 
 // The running total after these lines, as their + and - lines build it
 // (from 0, again from 0 after each * and C line, from each P line's amount);

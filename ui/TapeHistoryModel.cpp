@@ -8,7 +8,8 @@
 
 namespace zumivo {
 
-TapeHistoryModel::TapeHistoryModel(QObject* parent) : QAbstractTableModel(parent) {}
+TapeHistoryModel::TapeHistoryModel(const Separators& separators, QObject* parent)
+    : QAbstractTableModel(parent), separators_(separators) {}
 
 int TapeHistoryModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -73,7 +74,7 @@ QString TapeHistoryModel::CellText(std::size_t run, std::size_t line, int column
   switch (column) {
     case AmountColumn:
       if (IsFailure(tapeLine.mark)) return ExceptionBoxText(FailureMessage(tapeLine.mark));
-      return QString::fromStdString(FormatDisplay(tapeLine.amount));
+      return QString::fromStdString(FormatDisplay(tapeLine.amount, separators_));
     case MarkColumn: {
       const std::string_view mark = MarkText(tapeLine.mark);
       return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
@@ -103,7 +104,7 @@ QVariant TapeHistoryModel::data(const QModelIndex& index, int role) const {
     const auto it = runs_[run].extras.find(line);
     if (it != runs_[run].extras.end() && it->second.corrected)
       return QStringLiteral("訂正前: %1")
-          .arg(QString::fromStdString(FormatDisplay(it->second.originalAmount)));
+          .arg(QString::fromStdString(FormatDisplay(it->second.originalAmount, separators_)));
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "Separators.h"
 #include "TapeJournal.h"
 
 namespace zumivo {
@@ -20,7 +21,8 @@ class TapeHistoryModel final : public QAbstractTableModel {
   // The columns, as the live tape's.
   enum Column { AmountColumn, MarkColumn, NoteColumn, ColumnCount };
 
-  explicit TapeHistoryModel(QObject* parent = nullptr);
+  // Amounts are shown with separators, as the display shows them.
+  explicit TapeHistoryModel(const Separators& separators, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,6 +58,7 @@ class TapeHistoryModel final : public QAbstractTableModel {
   std::pair<std::size_t, std::size_t> Locate(int row) const;
   QString CellText(std::size_t run, std::size_t line, int column) const;
 
+  Separators separators_;
   std::vector<KeptRun> runs_;
   std::vector<QString> labels_;
   std::vector<int> firstRow_;  // the first row of each run

@@ -31,7 +31,9 @@
 
 using namespace zumivo::layout;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
+TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
+    : QMainWindow(parent), calculator_(*this) {
+  calculator_.UseSeparators(separators);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Zumivo"));
   setFont(zumivo::FormFont(12));
@@ -41,7 +43,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   // Where the font in use needs a wider display than the layout's, the
   // display, the tape and the window grow by the difference; the button, the
   // menu bar and the height stay where the layout puts them.
-  const int extra = std::max(0, zumivo::DisplayWidthNeeded(*Memo1) - kMemo1Geometry.width());
+  const int extra =
+      std::max(0, zumivo::DisplayWidthNeeded(*Memo1, separators) - kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
   TapeList1->resize(kTapeGeometry.width() + extra, kTapeGeometry.height());
   resize(kClientSize.width() + extra, MainMenu1->sizeHint().height() + kClientSize.height());
@@ -129,6 +132,7 @@ void TForm1::BuildControls() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(kMemo1Geometry);
   Memo1->setFont(zumivo::FormFont(16));
+  Memo1->SetKeypadDecimal(calculator_.NumberSeparators().Decimal());
   Memo1->setAccessibleName(QStringLiteral("Display"));
   Memo1->setAccessibleDescription(QStringLiteral(
       "The amount being keyed or the last result. Key amounts on the numeric keypad."));
@@ -154,11 +158,12 @@ void TForm1::BuildControls() {
 // until the user asks for the tape.  It takes no focus and is not in the
 // tab chain: keys keep going to the display.
 void TForm1::BuildTape() {
-  tapeModel_ = std::make_unique<zumivo::TapeModel>(calculator_.GetTape());
+  tapeModel_ =
+      std::make_unique<zumivo::TapeModel>(calculator_.GetTape(), calculator_.NumberSeparators());
   TapeList1 = new zumivo::TapePanel(centralWidget());
   TapeList1->setObjectName(QStringLiteral("TapeList1"));
   TapeList1->setGeometry(kTapeGeometry);
-  tapeHistory_ = new zumivo::TapeHistoryModel(this);
+  tapeHistory_ = new zumivo::TapeHistoryModel(calculator_.NumberSeparators(), this);
   tapeShown_ = new QConcatenateTablesProxyModel(this);
   tapeShown_->addSourceModel(tapeHistory_);
   tapeShown_->addSourceModel(tapeModel_.get());
@@ -275,13 +280,14 @@ QString TForm1::TapeFileText() const {
     for (std::size_t i = 0; i < runs[run].lines.size(); ++i) {
       const auto extra = runs[run].extras.find(i);
       zumivo::AppendTapeFileLine(text, runs[run].lines[i],
-                                 extra == runs[run].extras.end() ? nullptr : &extra->second);
+                                 extra == runs[run].extras.end() ? nullptr : &extra->second,
+                                 calculator_.NumberSeparators());
     }
     zumivo::AppendTapeFileDivider(text, tapeHistory_->Labels()[run].toStdString());
   }
   const zumivo::Tape& tape = calculator_.GetTape();
   for (std::size_t i = 0; i < tape.Size(); ++i)
-    zumivo::AppendTapeFileLine(text, tape[i], tape.Extra(i));
+    zumivo::AppendTapeFileLine(text, tape[i], tape.Extra(i), calculator_.NumberSeparators());
   return QString::fromStdString(text);
 }
 
@@ -289,22 +295,24 @@ namespace {
 
 zumivo::PrintedRun PrintedRunOf(
     const std::vector<zumivo::TapeLine>& lines,
-    const std::function<const zumivo::TapeLineExtra*(std::size_t)>& extra, QString label) {
+    const std::function<const zumivo::TapeLineExtra*(std::size_t)>& extra, QString label,
+    const zumivo::Separators& separators) {
   zumivo::PrintedRun run;
   run.lines.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const zumivo::TapeLine& line = lines[i];
     const std::string_view mark = zumivo::MarkText(line.mark);
     const zumivo::TapeLineExtra* e = extra(i);
-    run.lines.push_back({zumivo::IsFailure(line.mark)
-                             ? zumivo::ExceptionBoxText(zumivo::FailureMessage(line.mark))
-                             : QString::fromStdString(zumivo::FormatDisplay(line.amount)),
-                         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
-                         e ? QString::fromStdString(e->note) : QString()});
+    run.lines.push_back(
+        {zumivo::IsFailure(line.mark)
+             ? zumivo::ExceptionBoxText(zumivo::FailureMessage(line.mark))
+             : QString::fromStdString(zumivo::FormatDisplay(line.amount, separators)),
+         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
+         e ? QString::fromStdString(e->note) : QString()});
   }
   double total = 0;
   run.total = zumivo::RunningTotal(lines, total)
-                  ? QString::fromStdString(zumivo::FormatDisplay(total))
+                  ? QString::fromStdString(zumivo::FormatDisplay(total, separators))
                   : zumivo::ExceptionBoxText(zumivo::EOverflow().what());
   run.label = std::move(label);
   return run;
@@ -322,11 +330,12 @@ void TForm1::PrintTapeOn(QPrinter& printer) const {
           const auto it = history[r].extras.find(i);
           return it == history[r].extras.end() ? nullptr : &it->second;
         },
-        tapeHistory_->Labels()[r]));
+        tapeHistory_->Labels()[r], calculator_.NumberSeparators()));
   }
   const zumivo::Tape& tape = calculator_.GetTape();
   runs.push_back(PrintedRunOf(
-      tape.Lines(), [&](std::size_t i) { return tape.Extra(i); }, QString()));
+      tape.Lines(), [&](std::size_t i) { return tape.Extra(i); }, QString(),
+      calculator_.NumberSeparators()));
   zumivo::PrintTape(printer, runs,
                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
@@ -361,7 +370,8 @@ bool TForm1::OpenTapeFrom(const QString& path) {
     return refuse(QStringLiteral("too large for a tape"));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
-  zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()));
+  zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()),
+                                                   calculator_.NumberSeparators());
   if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
   const QString name = QFileInfo(path).fileName();
   for (std::size_t run = 0; run < opened.runs.size(); ++run) {

@@ -17,7 +17,8 @@ using testing::ScriptedCalculator;
 
 std::string FileOf(const Tape& tape) {
   std::string text;
-  for (std::size_t i = 0; i < tape.Size(); ++i) AppendTapeFileLine(text, tape[i], tape.Extra(i));
+  for (std::size_t i = 0; i < tape.Size(); ++i)
+    AppendTapeFileLine(text, tape[i], tape.Extra(i), Separators{});
   return text;
 }
 
@@ -32,7 +33,7 @@ TEST(TapeFileText, ASavedTapeReadsBackBitForBit) {
   std::string text = FileOf(tape);
   AppendTapeFileDivider(text, "2026-12-16 14:05");
   text += FileOf(tape);
-  const OpenedTape opened = ReadTapeFile(text);
+  const OpenedTape opened = ReadTapeFile(text, Separators{});
   ASSERT_EQ(opened.refusal, "");
   EXPECT_EQ(opened.disagreements, std::vector<std::string>{});
   ASSERT_EQ(opened.runs.size(), 2u);
@@ -56,8 +57,8 @@ TEST(TapeFileText, ASavedTapeReadsBackBitForBit) {
 TEST(TapeFileText, ACorrectedLineKeepsTheAmountFirstKeyed) {
   std::string text;
   const TapeLineExtra corrected{"fixed", true, 4.0};
-  AppendTapeFileLine(text, {5, TapeMark::Add}, &corrected);
-  const OpenedTape opened = ReadTapeFile(text);
+  AppendTapeFileLine(text, {5, TapeMark::Add}, &corrected, Separators{});
+  const OpenedTape opened = ReadTapeFile(text, Separators{});
   ASSERT_EQ(opened.refusal, "");
   const TapeLineExtra& extra = opened.runs.at(0).extras.at(0);
   EXPECT_TRUE(extra.corrected);
@@ -84,7 +85,7 @@ TEST(TapeFileText, WhatIsNoWholeTapeIsRefusedWhole) {
       {std::string(kMaxTapeFileBytes + 1, '\n'), "too large for a tape"},
   };
   for (const auto& c : cases) {
-    const OpenedTape opened = ReadTapeFile(c.text);
+    const OpenedTape opened = ReadTapeFile(c.text, Separators{});
     EXPECT_EQ(opened.refusal, c.refusal) << c.text.substr(0, 80);
     EXPECT_TRUE(opened.runs.empty()) << c.text.substr(0, 80);
   }
@@ -99,7 +100,7 @@ TEST(TapeFileText, FiguresThatDoNotAddUpAreNamedByLine) {
   const std::size_t at = text.find(twenty);
   ASSERT_NE(at, std::string::npos) << text;
   text.replace(at, twenty.size(), "20\t+\t\t4035000000000000\n");
-  const OpenedTape opened = ReadTapeFile(text);
+  const OpenedTape opened = ReadTapeFile(text, Separators{});
   ASSERT_EQ(opened.refusal, "");
   EXPECT_EQ(opened.disagreements,
             (std::vector<std::string>{"line 2: the amount shown is not 21",
