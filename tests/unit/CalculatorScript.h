@@ -7,7 +7,11 @@
 // "Del", "Esc", "Back", "Home", "End", "Left", "Right", "Up", "Down",
 // "Ctrl", "Shift", "A", "F5", "F12", "K<n>" (any other key code n) are whole
 // key strokes;
-// "Total", "Copy", "Paste:<clipboard text>" and "Repeat" are the commands.
+// "Total", "Copy", "Paste:<clipboard text>" and "Repeat" are the commands;
+// "Char:<c>" strokes the main-keyboard key that types c (the digits with
+// their key codes 48 to 57, punctuation with code 0, as the window gives
+// them); "NumberRow" toggles 数字キーで計算 and "Decimals:<F|0|2|3|4>" sets
+// the decimal selector.
 #pragma once
 
 #include <map>
@@ -37,6 +41,7 @@ struct ScriptedCalculator {
         {"Shift", vk::Shift}, {"A", vk::LetterA},    {"F5", vk::F5},      {"F12", vk::F12},
     };
     std::optional<std::string> failure;
+    CalculatorOptions options = calculator.Options();
     std::istringstream words(script);
     std::string w;
     while (words >> w) {
@@ -56,7 +61,18 @@ struct ScriptedCalculator {
           box.SetClipboard(w.substr(6));
           calculator.Paste();
         } else if (w == "Repeat") {
-          box.ToggleRepeat();
+          options.repeat = !options.repeat;
+          calculator.SetOptions(options);
+        } else if (w == "NumberRow") {
+          options.numberRow = !options.numberRow;
+          calculator.SetOptions(options);
+        } else if (w.rfind("Decimals:", 0) == 0) {
+          options.decimals =
+              w.substr(9) == "F" ? Decimals::Full : static_cast<Decimals>(std::stoi(w.substr(9)));
+          calculator.SetOptions(options);
+        } else if (w.rfind("Char:", 0) == 0 && w.size() == 6) {
+          const char c = w[5];
+          stroke = Stroke(calculator, box, c >= '0' && c <= '9' ? VirtualKey(c) : VirtualKey(0), c);
         } else {
           throw std::invalid_argument("unknown script word " + w);
         }
