@@ -1,7 +1,7 @@
 #include "TapeModel.h"
 
 #include "ExceptionBox.h"
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 
 namespace zumivo {
 
@@ -22,6 +22,12 @@ void TapeModel::LinesAppended(std::size_t) {
   endInsertRows();
 }
 
+void TapeModel::SetDecimals(Decimals decimals) {
+  if (decimals == decimals_) return;
+  decimals_ = decimals;
+  if (rows_ > 0) emit dataChanged(index(0), index(rows_ - 1), {Qt::DisplayRole});
+}
+
 int TapeModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -29,7 +35,7 @@ int TapeModel::rowCount(const QModelIndex& parent) const {
 QString TapeModel::AmountText(int row) const {
   const TapeLine& line = tape_[static_cast<std::size_t>(row)];
   if (IsFailure(line.mark)) return ExceptionBoxText(FailureMessage(line.mark));
-  return QString::fromStdString(FormatDisplay(line.amount));
+  return QString::fromStdString(FormatDisplay(line.amount, decimals_));
 }
 
 QString TapeModel::MarkText(int row) const {

@@ -258,13 +258,15 @@ void MainWindowTest::menuIsTheTable() {
   QCOMPARE(form->N1->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
   QVERIFY(form->N1->shortcut().isEmpty());
   const QList<QAction*> drop = form->Edit5->actions();
-  // The tape's items follow the four of the table.
-  QCOMPARE(drop.size(), 10);
+  // The two settings, then the tape's items follow the four of the table.
+  QCOMPARE(drop.size(), 12);
   QCOMPARE(drop[0], form->Copy1);
   QCOMPARE(drop[1], form->Paste1);
   QCOMPARE(drop[2], form->N2);
   QCOMPARE(drop[3], form->Repeat1);
-  QCOMPARE(drop.mid(4), QList<QAction*>({form->N3, form->TapeCopy1, form->TapeSave1,
+  QCOMPARE(drop[4], form->NumberRow1);
+  QCOMPARE(drop[5], form->Decimals1->menuAction());
+  QCOMPARE(drop.mid(6), QList<QAction*>({form->N3, form->TapeCopy1, form->TapeSave1,
                                          form->TapeClear1, form->N4, form->Tape1}));
   QCOMPARE(form->Copy1->text(), QStringLiteral("コピー"));
   QCOMPARE(form->Paste1->text(), QStringLiteral("貼り付け"));
@@ -580,10 +582,13 @@ void MainWindowTest::shortcutsBeatTheTextBox_data() {
                                     << "1,234.5" << false << true;
     QTest::newRow("Ctrl+Q" + where) << int(Qt::Key_Q) << ctrl << onButton << "77"
                                     << "1,234.5" << true << false;
+    // No shortcut: the letter key replaces a result as any letter does
+    // (the Ctrl and Shift before it no longer end its protection).
+    const QString replaced = onButton ? "1,234.5" : "";
     QTest::newRow("Ctrl+Shift+C" + where) << int(Qt::Key_C) << ctrlShift << onButton << "77"
-                                          << "1,234.5" << true << true;
+                                          << replaced << true << true;
     QTest::newRow("Ctrl+Shift+V" + where) << int(Qt::Key_V) << ctrlShift << onButton << "77"
-                                          << "1,234.5" << true << true;
+                                          << replaced << true << true;
   }
 }
 
@@ -617,11 +622,11 @@ void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
   // Ctrl goes down and up through both handlers; of the C only the release.
   const std::vector<std::pair<char, int>> want = {{'d', 17}, {'u', 67}, {'u', 17}};
   QCOMPARE(seen, want);
-  // The Ctrl key-down ended the result's protection: the next digit is
-  // typed after it.
-  QCOMPARE(form->State().ResultShown, 0);
+  // A modifier alone is no edit: the result stays protected, and the next
+  // digit replaces it.
+  QCOMPARE(form->State().ResultShown, 1);
   Type("2");
-  QCOMPARE(DisplayOf(*form), QStringLiteral("52"));
+  QCOMPARE(DisplayOf(*form), QStringLiteral("2"));
 }
 
 void MainWindowTest::tabMovesTheFocusAndReachesNoHandler_data() {
