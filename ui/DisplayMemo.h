@@ -36,10 +36,10 @@
 // that a Shift let go first (a French layout's digits) does not change it.
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
-#include <QHash>
 #include <functional>
 #include <optional>
 #include <string>

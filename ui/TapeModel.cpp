@@ -1,7 +1,7 @@
 #include "TapeModel.h"
 
-#include "ExceptionBox.h"
 #include "DecimalSelector.h"
+#include "ExceptionBox.h"
 
 namespace zumivo {
 

@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QActionGroup>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -57,8 +57,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
 // the window grow by the difference; the button, the menu bar and the height
 // stay where the layout puts them.
 void TForm1::FitDisplayWidth() {
-  const int extra = std::max(0, zumivo::DisplayWidthNeeded(*Memo1, Options().decimals) -
-                                    kMemo1Geometry.width());
+  const int extra =
+      std::max(0, zumivo::DisplayWidthNeeded(*Memo1, Options().decimals) - kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
   TapeList1->resize(kTapeGeometry.width() + extra, kTapeGeometry.height());
   resize(kClientSize.width() + extra, height());
@@ -74,10 +74,9 @@ void TForm1::BuildSettings() {
   calculator_.SetOptions({Repeat1->isChecked(), stored.numberRow, stored.decimals});
   tapeModel_->SetDecimals(stored.decimals);
 
-  NumberRowHint1 = new QLabel(
-      QStringLiteral("キーボード上段の数字は計算に入っていません。"
-                     "使うには 編集 → 数字キーで計算 をオンにします。"),
-      this, Qt::ToolTip);
+  NumberRowHint1 = new QLabel(QStringLiteral("キーボード上段の数字は計算に入っていません。"
+                                             "使うには 編集 → 数字キーで計算 をオンにします。"),
+                              this, Qt::ToolTip);
   NumberRowHint1->setObjectName(QStringLiteral("NumberRowHint1"));
   NumberRowHint1->setWordWrap(true);
   NumberRowHint1->setMargin(4);
@@ -90,7 +89,8 @@ void TForm1::ApplySettings() {
   options.repeat = Repeat1->isChecked();
   options.numberRow = NumberRow1->isChecked();
   for (QAction* choice : DecimalChoices)
-    if (choice->isChecked()) options.decimals = static_cast<zumivo::Decimals>(choice->data().toInt());
+    if (choice->isChecked())
+      options.decimals = static_cast<zumivo::Decimals>(choice->data().toInt());
   const bool decimalsChanged = options.decimals != Options().decimals;
   calculator_.SetOptions(options);
   zumivo::StoreSettings(options);
@@ -113,7 +113,8 @@ void TForm1::BuildMenu() {
   Paste1 = Edit5->addAction(QStringLiteral("貼り付け"));
   // Shift+Insert too, the text box's own paste key: every text that enters
   // the display goes through the Paste command.
-  Paste1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+  Paste1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
   N2 = Edit5->addSeparator();
   Repeat1 = Edit5->addAction(QStringLiteral("リピート"));
   Repeat1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -123,12 +124,11 @@ void TForm1::BuildMenu() {
   NumberRow1->setCheckable(true);
   Decimals1 = Edit5->addMenu(QStringLiteral("小数点"));
   auto* decimalGroup = new QActionGroup(Decimals1);
-  for (const zumivo::Decimals d : {zumivo::Decimals::Full, zumivo::Decimals::Zero,
-                                   zumivo::Decimals::Two, zumivo::Decimals::Three,
-                                   zumivo::Decimals::Four}) {
-    QAction* choice = Decimals1->addAction(d == zumivo::Decimals::Full
-                                               ? QStringLiteral("F")
-                                               : QString::number(static_cast<int>(d)));
+  for (const zumivo::Decimals d :
+       {zumivo::Decimals::Full, zumivo::Decimals::Zero, zumivo::Decimals::Two,
+        zumivo::Decimals::Three, zumivo::Decimals::Four}) {
+    QAction* choice = Decimals1->addAction(
+        d == zumivo::Decimals::Full ? QStringLiteral("F") : QString::number(static_cast<int>(d)));
     choice->setCheckable(true);
     choice->setData(static_cast<int>(d));
     choice->setObjectName(QStringLiteral("Decimals%1").arg(choice->text()));
@@ -351,4 +351,3 @@ void TForm1::FetchClipboard() {
 void TForm1::PasteFromClipboard() {
   Memo1->PasteClipboardText();
 }
-

@@ -585,10 +585,10 @@ void MainWindowTest::shortcutsBeatTheTextBox_data() {
     // No shortcut: the letter key replaces a result as any letter does
     // (the Ctrl and Shift before it no longer end its protection).
     const QString replaced = onButton ? "1,234.5" : "";
-    QTest::newRow("Ctrl+Shift+C" + where) << int(Qt::Key_C) << ctrlShift << onButton << "77"
-                                          << replaced << true << true;
-    QTest::newRow("Ctrl+Shift+V" + where) << int(Qt::Key_V) << ctrlShift << onButton << "77"
-                                          << replaced << true << true;
+    QTest::newRow("Ctrl+Shift+C" + where)
+        << int(Qt::Key_C) << ctrlShift << onButton << "77" << replaced << true << true;
+    QTest::newRow("Ctrl+Shift+V" + where)
+        << int(Qt::Key_V) << ctrlShift << onButton << "77" << replaced << true << true;
   }
 }
 
