@@ -38,6 +38,9 @@ tests/e2e/run.sh
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
 
+echo "== end-to-end: the number row on four keyboard layouts, two decimals"
+tests/e2e/number_row.sh
+
 echo "== Debian package"
 scripts/package.sh
 
