@@ -29,7 +29,7 @@ void Calculator::Memo1KeyUp(VirtualKey key) try {
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
   NoticeUncountedDigits(key);
 } catch (const EMathError& failure) {
-  tape_.AppendFailure(failure);
+  tape_.AppendFailure(failure.Kind());
   throw;
 }
 
@@ -67,7 +67,7 @@ void Calculator::NoticeUncountedDigits(VirtualKey released) {
 void Calculator::AddOrSubtract(Sign sign) {
   // After a Total, an amount keyed since is added or subtracted like any
   // other: checking the subtotal must not drop the next amount.
-  const std::int32_t op =
+  const PendingOperation op =
       state_.PendingOp == OpTotalShown && state_.KeyedSinceTotal ? OpNone : state_.PendingOp;
   const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
@@ -105,7 +105,7 @@ void Calculator::AddOrSubtract(Sign sign) {
   RecordAddOrSubtract(op, subtract, keyed, totalOverflowed);
   // Without Repeat, a second + adds nothing.
   if (!options_.repeat) s.Entry = 0;
-  s.ResultShown = 1;
+  s.ResultShown = true;
   s.PendingOp = OpNone;
   window_.PlaceCaretAtEnd();
 
@@ -123,7 +123,7 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
   }
   tape_.Append(s.Entry, next == OpMultiply ? TapeMark::Multiply : TapeMark::Divide);
   ShowResult(s.LastResult);
-  s.ResultShown = 1;
+  s.ResultShown = true;
   s.PendingOp = next;
   window_.PlaceCaretAtEnd();
 }
@@ -134,7 +134,7 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
 // total plus (minus) that amount is the new total.  When the total overflowed
 // it kept its old value: the chain still closed, but no amount went in, and
 // the failure line follows.
-void Calculator::RecordAddOrSubtract(std::int32_t op, bool subtract, double keyed,
+void Calculator::RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed,
                                      bool totalOverflowed) {
   const TapeMark mark = subtract ? TapeMark::Subtract : TapeMark::Add;
   if (op == OpNone) {
@@ -149,7 +149,7 @@ void Calculator::RecordAddOrSubtract(std::int32_t op, bool subtract, double keye
 }
 
 void Calculator::ReadEntry() {
-  state_.ResultShown = 0;
+  state_.ResultShown = false;
   // The display may hold separators: a result edited by the user (1,234 with
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.

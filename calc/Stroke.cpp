@@ -1,6 +1,5 @@
 #include "Stroke.h"
 
-#include "MathErrors.h"
 #include "NumberRow.h"
 
 namespace zumivo {
@@ -8,9 +7,9 @@ namespace {
 
 // The stroke of the key it counts as; the box types boxTyped where that is
 // a main-keyboard character the box would not type for the key code alone.
-std::optional<std::string> StrokeAs(Calculator& calculator, HeadlessTextBox& box,
+std::optional<MathFailure> StrokeAs(Calculator& calculator, HeadlessTextBox& box,
                                     VirtualKey counted, char boxTyped) {
-  std::optional<std::string> failure = MathFailureOf([&] {
+  std::optional<MathFailure> failure = MathFailureOf([&] {
     calculator.Memo1KeyDown(counted);
     box.ApplyTypedKey(counted, boxTyped);
   });
@@ -22,12 +21,12 @@ std::optional<std::string> StrokeAs(Calculator& calculator, HeadlessTextBox& box
 
 // A number-row digit key types its digit on every layout that has it
 // unshifted; the key code alone stands for that.
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key) {
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key) {
   const char digit = IsNumberRowDigit(key) ? static_cast<char>(key) : '\0';
   return StrokeAs(calculator, box, CountedKey(key, digit, calculator.Options()), '\0');
 }
 
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key,
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key,
                                   char typed) {
   const VirtualKey counted = CountedKey(key, typed, calculator.Options());
   return StrokeAs(calculator, box, counted, counted == key ? typed : '\0');

@@ -4,21 +4,21 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
+#include "MathErrors.h"
 #include "VirtualKeys.h"
 
 namespace zumivo {
 
-// Returns the class name of the failure, if any; with two, the later one.
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
+// Returns the kind of failure, if any; with two, the later one.
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
 
 // A stroke of a main-keyboard key that types the character typed: it counts
 // as the calculator's options say (NumberRow.h), and the box types the
 // character where the key counts as itself.
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key,
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key,
                                   char typed);
 
 }  // namespace zumivo

@@ -137,7 +137,7 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   VirtualKey key = CountKey ? CountKey(code, TypedAscii(e->text())) : code;
   down_.insert(PressId(*e), key);
   const bool handled = ReportFailures(this, [&] {
-    if (OnKeyDown) OnKeyDown(this, key, KeyModifiers(*e));
+    if (OnKeyDown) OnKeyDown(key);
   });
   if (!handled) {
     e->accept();
@@ -168,7 +168,7 @@ void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
     down_.erase(pressed);
     if (hasFocus()) {
       ReportFailures(this, [&] {
-        if (OnKeyUp) OnKeyUp(this, key, KeyModifiers(*e));
+        if (OnKeyUp) OnKeyUp(key);
       });
     }
   }

@@ -180,9 +180,9 @@ void TForm1::BuildMenu() {
   Wire(TapeClear1, &TForm1::TapeClear1Click);
 }
 
-void TForm1::Wire(QAction* item, void (TForm1::*handler)(QObject*)) {
+void TForm1::Wire(QAction* item, void (TForm1::*handler)()) {
   connect(item, &QAction::triggered, this,
-          [this, item, handler] { zumivo::ReportFailures(this, [&] { (this->*handler)(item); }); });
+          [this, handler] { zumivo::ReportFailures(this, [&] { (this->*handler)(); }); });
 }
 
 void TForm1::BuildControls() {
@@ -202,12 +202,8 @@ void TForm1::BuildControls() {
   Memo1->CountKey = [this](zumivo::VirtualKey key, char typed) {
     return zumivo::CountedKey(key, typed, Options());
   };
-  Memo1->OnKeyDown = [this](QObject* sender, zumivo::VirtualKey& key, Qt::KeyboardModifiers shift) {
-    Memo1KeyDown(sender, key, shift);
-  };
-  Memo1->OnKeyUp = [this](QObject* sender, zumivo::VirtualKey& key, Qt::KeyboardModifiers shift) {
-    Memo1KeyUp(sender, key, shift);
-  };
+  Memo1->OnKeyDown = [this](zumivo::VirtualKey key) { Memo1KeyDown(key); };
+  Memo1->OnKeyUp = [this](zumivo::VirtualKey key) { Memo1KeyUp(key); };
 
   Button1 = new zumivo::TotalButton(QStringLiteral("Total"), client);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -216,7 +212,7 @@ void TForm1::BuildControls() {
   Button1->setAccessibleDescription(
       QStringLiteral("Shows the running total; pressed twice in a row, clears it."));
   connect(Button1, &QPushButton::clicked, this,
-          [this] { zumivo::ReportFailures(this, [&] { Button1Click(Button1); }); });
+          [this] { zumivo::ReportFailures(this, [&] { Button1Click(); }); });
 
   setTabOrder(Memo1, Button1);
   Memo1->setFocus(Qt::OtherFocusReason);
@@ -242,46 +238,46 @@ void TForm1::BuildTape() {
   TapeList1->SetContextMenu(TapePopup1);
 }
 
-void TForm1::Memo1KeyUp(QObject*, zumivo::VirtualKey& Key, Qt::KeyboardModifiers) {
+void TForm1::Memo1KeyUp(zumivo::VirtualKey Key) {
   calculator_.Memo1KeyUp(Key);
 }
 
-void TForm1::Exit1Click(QObject*) {
+void TForm1::Exit1Click() {
   close();
 }
 
-void TForm1::Memo1KeyDown(QObject*, zumivo::VirtualKey& Key, Qt::KeyboardModifiers) {
+void TForm1::Memo1KeyDown(zumivo::VirtualKey Key) {
   calculator_.Memo1KeyDown(Key);
 }
 
-void TForm1::Copy1Click(QObject*) {
+void TForm1::Copy1Click() {
   calculator_.Copy();
 }
 
-void TForm1::Paste1Click(QObject*) {
+void TForm1::Paste1Click() {
   calculator_.Paste();
 }
 
-void TForm1::N1Click(QObject*) {
+void TForm1::N1Click() {
   zumivo::ShowVersionBox(this);
 }
 
-void TForm1::Button1Click(QObject*) {
+void TForm1::Button1Click() {
   calculator_.DoTotal();
   // Back to the display, so the next keypad key reaches it; setFocus sends
   // no key event, so neither of the display's handlers runs.
   Memo1->setFocus(Qt::TabFocusReason);
 }
 
-void TForm1::Repeat1Click(QObject*) {
+void TForm1::Repeat1Click() {
   ApplySettings();
 }
 
-void TForm1::NumberRow1Click(QObject*) {
+void TForm1::NumberRow1Click() {
   ApplySettings();
 }
 
-void TForm1::Decimals1Click(QObject*) {
+void TForm1::Decimals1Click() {
   ApplySettings();
 }
 
@@ -294,7 +290,7 @@ void TForm1::HintNumberRow() {
   QTimer::singleShot(kHintShown, NumberRowHint1, &QWidget::hide);
 }
 
-void TForm1::Tape1Click(QObject*) {
+void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();
   if (show == TapeList1->isVisibleTo(this)) return;
   TapeList1->setVisible(show);
@@ -302,11 +298,11 @@ void TForm1::Tape1Click(QObject*) {
   resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
 }
 
-void TForm1::TapeCopy1Click(QObject*) {
+void TForm1::TapeCopy1Click() {
   QGuiApplication::clipboard()->setText(tapeModel_->PlainText());
 }
 
-void TForm1::TapeSave1Click(QObject*) {
+void TForm1::TapeSave1Click() {
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("テープを保存"), QStringLiteral("テープ.txt"),
       QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
@@ -323,7 +319,7 @@ bool TForm1::SaveTapeTo(const QString& path) {
   return false;
 }
 
-void TForm1::TapeClear1Click(QObject*) {
+void TForm1::TapeClear1Click() {
   tapeModel_->Clear();
 }
 

@@ -45,8 +45,8 @@ struct ScriptedCalculator {
     std::istringstream words(script);
     std::string w;
     while (words >> w) {
-      std::optional<std::string> stroke;
-      std::optional<std::string> f = MathFailureOf([&] {
+      std::optional<MathFailure> stroke;
+      std::optional<MathFailure> kind = MathFailureOf([&] {
         if (w.size() == 1 && w[0] >= '0' && w[0] <= '9') {
           stroke = Stroke(calculator, box, static_cast<VirtualKey>(vk::Numpad0 + (w[0] - '0')));
         } else if (kKeys.count(w)) {
@@ -77,7 +77,9 @@ struct ScriptedCalculator {
           throw std::invalid_argument("unknown script word " + w);
         }
       });
-      if (!f) f = stroke;
+      if (!kind) kind = stroke;
+      std::optional<std::string> f;
+      if (kind) f = std::string(ClassName(*kind));
       if (f) failures.push_back(*f);
       failure = f;
     }

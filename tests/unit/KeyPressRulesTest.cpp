@@ -64,7 +64,7 @@ TEST(TotalCommand, ShowsTheTotalThenClearsIt) {
     const char* script;
     const char* display;
     double sum, entry;
-    int op;
+    PendingOperation op;
   };
   const Case cases[] = {
       {"1 2 + Right", "12", 12, 12, OpTotalShown},
@@ -86,7 +86,7 @@ TEST(TotalCommand, ShowsTheTotalThenClearsIt) {
     EXPECT_EQ(calc.State().Sum, c.sum);
     EXPECT_EQ(calc.State().Entry, c.entry);
     EXPECT_EQ(calc.State().LastResult, 0);
-    EXPECT_EQ(calc.State().ResultShown, 1);
+    EXPECT_TRUE(calc.State().ResultShown);
     EXPECT_EQ(calc.State().PendingOp, c.op);
   }
 }

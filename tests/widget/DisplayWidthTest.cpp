@@ -185,6 +185,12 @@ void DisplayWidthTest::onlyTheDisplayAndTheWindowGrow() {
   QCOMPARE(form->centralWidget()->size(), QSize(218 + (width - 158), 36));
   QCOMPARE(form->MainMenu1->geometry().topLeft(), QPoint(0, 0));
   QCOMPARE(form->height(), form->MainMenu1->height() + 36);
+  // The tape panel below grows with the display: their right edges stay
+  // together, hidden or shown.
+  QCOMPARE(form->TapeList1->geometry().right(), form->Memo1->geometry().right());
+  form->Tape1->trigger();
+  QVERIFY(form->TapeList1->isVisible());
+  QCOMPARE(form->TapeList1->geometry().right(), form->Memo1->geometry().right());
 }
 
 QTEST_MAIN(DisplayWidthTest)

@@ -72,12 +72,9 @@ std::optional<ScriptKey> KeyOf(const QString& token) {
   return std::nullopt;
 }
 
-// The message of a failure the headless Stroke names by its class.
-QString MessageOf(const std::string& className) {
-  if (className == "EZeroDivide") return QString::fromUtf8(EZeroDivide().what());
-  if (className == "EInvalidOp") return QString::fromUtf8(EInvalidOp().what());
-  if (className == "EOverflow") return QString::fromUtf8(EOverflow().what());
-  return QString::fromStdString(className);
+// The message the exception box shows for a failure of the headless Stroke.
+QString MessageOf(MathFailure kind) {
+  return QString::fromUtf8(Message(kind));
 }
 
 QString DisplayOf(const TForm1& form) {
@@ -173,13 +170,13 @@ void MainWindowTest::cleanup() {
 void MainWindowTest::TraceHandlers() {
   auto down = form->Memo1->OnKeyDown;
   auto up = form->Memo1->OnKeyUp;
-  form->Memo1->OnKeyDown = [this, down](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+  form->Memo1->OnKeyDown = [this, down](VirtualKey k) {
     calls.push_back({'d', k, DisplayOf(*form)});
-    down(s, k, m);
+    down(k);
   };
-  form->Memo1->OnKeyUp = [this, up](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+  form->Memo1->OnKeyUp = [this, up](VirtualKey k) {
     calls.push_back({'u', k, DisplayOf(*form)});
-    up(s, k, m);
+    up(k);
   };
 }
 
@@ -211,8 +208,8 @@ void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
   QCOMPARE(s.Sum, 0.0);
   QCOMPARE(s.Entry, 0.0);
   QCOMPARE(s.LastResult, 0.0);
-  QCOMPARE(s.ResultShown, 0);
-  QCOMPARE(s.PendingOp, 0);
+  QCOMPARE(s.ResultShown, false);
+  QCOMPARE(s.PendingOp, OpNone);
   QCOMPARE(form->windowTitle(), QStringLiteral("Zumivo"));
 }
 
@@ -416,9 +413,9 @@ void MainWindowTest::handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt() {
 void MainWindowTest::failedKeyDownIsReportedAndNotApplied() {
   Type("4");
   auto down = form->Memo1->OnKeyDown;
-  form->Memo1->OnKeyDown = [down](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+  form->Memo1->OnKeyDown = [down](VirtualKey k) {
     if (k == 97) throw std::runtime_error("Key refused");
-    down(s, k, m);
+    down(k);
   };
   Type("1");
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
@@ -455,7 +452,7 @@ void MainWindowTest::arithmeticFailureShowsTheExceptionBox() {
   // The event loop goes on: the window takes keys again, and the total the
   // failure left works on.
   QCOMPARE(form->State().Sum, 7.0);
-  QCOMPARE(form->State().PendingOp, int(OpDivide));
+  QCOMPARE(form->State().PendingOp, OpDivide);
   Type("Del 2 +");
   QCOMPARE(DisplayOf(*form), QStringLiteral("0.5"));
   QCOMPARE(form->State().Sum, 7.5);
@@ -495,6 +492,18 @@ void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Escape, {}, QStringLiteral("\x1b"), false);
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   QCOMPARE(form->State().LastResult, 1.0);
+  // Enter held in the display while Tab moves to the button, then released
+  // and pressed again there: the release that follows in the display is the
+  // button's, not the end of the stroke that began in the display.
+  Type("Esc 5");
+  QTest::simulateEvent(form->Memo1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  Key(form->Memo1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Button1);
+  QTest::simulateEvent(form->Button1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QTest::simulateEvent(form->Button1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(form->State().PendingOp, OpTotalShown);  // the Total command, no + after it
 }
 
 void MainWindowTest::keypadAsTheWaylandPlatformReportsIt_data() {
@@ -624,7 +633,7 @@ void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
   QCOMPARE(seen, want);
   // A modifier alone is no edit: the result stays protected, and the next
   // digit replaces it.
-  QCOMPARE(form->State().ResultShown, 1);
+  QCOMPARE(form->State().ResultShown, true);
   Type("2");
   QCOMPARE(DisplayOf(*form), QStringLiteral("2"));
 }
@@ -655,7 +664,7 @@ void MainWindowTest::totalButtonReturnsTheFocusWithoutKeyEvents() {
   TraceHandlers();
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   QCOMPARE(DisplayOf(*form), QStringLiteral("-18"));
-  QCOMPARE(form->State().PendingOp, int(OpTotalShown));
+  QCOMPARE(form->State().PendingOp, OpTotalShown);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   QVERIFY(calls.empty());
   QCOMPARE(form->Memo1->textCursor().position(), 3);
@@ -695,7 +704,7 @@ void MainWindowTest::totalButtonKeys() {
   Key(form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
   QCOMPARE(clicked.count(), clicks ? 1 : 0);
   QCOMPARE(DisplayOf(*form), clicks ? QStringLiteral("12") : QStringLiteral("3"));
-  QCOMPARE(form->State().PendingOp, clicks ? int(OpTotalShown) : int(OpNone));
+  QCOMPARE(form->State().PendingOp, clicks ? OpTotalShown : OpNone);
   const bool arrow = key >= Qt::Key_Left && key <= Qt::Key_Down;
   QCOMPARE(QApplication::focusWidget() == form->Memo1, clicks || arrow);
 }
@@ -739,7 +748,7 @@ void MainWindowTest::pasteThroughTheClipboard() {
   form->Paste1->trigger();
   QCOMPARE(DisplayOf(*form), display);
   QCOMPARE(form->State().Sum, sum);
-  QCOMPARE(form->State().ResultShown, 1);
+  QCOMPARE(form->State().ResultShown, true);
   QCOMPARE(form->Memo1->textCursor().position(), display.size());
   QVERIFY(!form->Memo1->textCursor().hasSelection());
   QVERIFY(boxes->Seen().empty());
@@ -750,7 +759,7 @@ void MainWindowTest::pasteKeepsAPendingOperation() {
   Type("paste:10");
   QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
   QCOMPARE(form->State().Sum, 10.0);
-  QCOMPARE(form->State().PendingOp, int(OpMultiply));
+  QCOMPARE(form->State().PendingOp, OpMultiply);
   QCOMPARE(form->State().Entry, 2.0);
   QCOMPARE(form->State().LastResult, 2.0);
 }
@@ -790,7 +799,7 @@ void MainWindowTest::failedPasteKeepsThePastedText() {
   QCOMPARE(form->Memo1->toPlainText(), pasted);
   QCOMPARE(form->Memo1->textCursor().position(), pasted.size());
   QCOMPARE(form->State().Sum, 5.0);
-  QCOMPARE(form->State().ResultShown, 1);
+  QCOMPARE(form->State().ResultShown, true);
 
   // A huge failing paste keeps what the box keeps of it.
   SetClipboardText(QStringLiteral("9e4932 ") + QString(1 << 20, u'7'));
