@@ -15,6 +15,7 @@
 
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
+#include "FormLayout.h"
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
 #include "NumberRow.h"
@@ -22,18 +23,10 @@
 #include "TapeFile.h"
 #include "VersionBox.h"
 
+using namespace zumivo::layout;
+
 namespace {
 
-// The layout, in pixels at 96 dpi, relative to the client area below the
-// menu bar; Qt's high-DPI scaling takes it to other resolutions.
-constexpr QRect kMemo1Geometry(56, 8, 158, 23);
-constexpr QRect kButton1Geometry(6, 8, 43, 23);
-constexpr QSize kClientSize(218, 36);
-constexpr QPoint kWindowPosition(215, 134);
-// The tape panel, below the display and the button; the window grows by
-// kTapeGrowth while it is shown.
-constexpr QRect kTapeGeometry(6, 36, 208, 150);
-constexpr int kTapeGrowth = 156;
 // How long the number-row hint stays.
 constexpr std::chrono::milliseconds kHintShown(8000);
 

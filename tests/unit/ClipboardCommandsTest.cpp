@@ -71,8 +71,9 @@ TEST(Paste, AFailedReadingKeepsThePastedTextAndTheTotal) {
   ScriptedCalculator c;
   c.Run("5 + 3");
   EXPECT_EQ(c.Run("Paste:9e4932"), "EOverflow");
+  // The caret after the pasted text is the window's concern: the headless
+  // box places it there by itself (MainWindowTest.failedPasteKeepsThePastedText).
   EXPECT_EQ(c.Display(), "9e4932");
-  EXPECT_EQ(c.box.Caret(), 6u);
   EXPECT_EQ(c.State().Sum, 5);
   EXPECT_FALSE(c.State().ResultShown);
 }

@@ -198,9 +198,8 @@ TEST(KeypadOperations, InfinityMinusInfinityIsInvalid) {
 TEST(KeypadOperations, ReadingAnEditedResultIgnoresItsSeparators) {
   ScriptedCalculator c;
   c.Run("1 2 3 4 + End 5");  // End ends the result's protection
-  EXPECT_EQ(c.Display(), "1,2345");
   EXPECT_EQ(c.State().Entry, 12345);
-  EXPECT_EQ(c.Display(), "1,2345");  // the display itself is not changed
+  EXPECT_EQ(c.Display(), "1,2345");  // reading leaves the display as typed
 }
 
 TEST(KeypadOperations, ADigitReleasedAfterTheNextKeyWentDownReadsTheDisplayAsItIs) {

@@ -7,6 +7,7 @@
 #include "ActiveForm.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
 
@@ -32,9 +33,7 @@ void TapeDrawingTest::amountsEndAtTheRightEdge() {
   const std::unique_ptr<TForm1> form = NewActiveForm();
   QVERIFY(form);
   form->Tape1->trigger();
-  for (const auto key : {Qt::Key_1, Qt::Key_Plus, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4,
-                         Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_Plus})
-    QTest::keyClick(form->Memo1, key, Qt::KeypadModifier);
+  testing::TypeInto(*form, "1 + 1 2 3 4 5 6 7 +");
   QCOMPARE(form->TapeLines().rowCount(), 2);
   QCoreApplication::processEvents();
 
