@@ -75,14 +75,14 @@ for layout in us de fr jp; do
   check "$layout: the layout is in force" "$layout" "$(setxkbmap -query | awk '/^layout/ {print $2}')"
   start_app || { fail "$layout: start"; continue; }
   typed "12.5*3-"
-  check "$layout: 12.5 * 3 - with the number row" "-37.50" "$(display)"
+  check "$layout: 12.5 * 3 - with the number row" "-37.50" "$(display 60)"
   key Escape
   typed "8/2+"
-  check "$layout: 8 / 2 +" "4.00" "$(display)"
+  check "$layout: 8 / 2 +" "4.00" "$(display 60)"
   key Escape
   typed "40375.2"
   key Return
-  check "$layout: 40375.2 Return" "40,375.20" "$(display)"
+  check "$layout: 40375.2 Return" "40,375.20" "$(display 60)"
   stop_app
 done
 
@@ -90,7 +90,7 @@ done
 setxkbmap us
 start_app || exit 1
 typed "9876543210123.4+"
-check "a long amount with 2 decimals" "9,876,543,210,123.40" "$(display)"
+check "a long amount with 2 decimals" "9,876,543,210,123.40" "$(display 60)"
 ocr_check two-decimals
 screenshot two-decimals
 stop_app

@@ -65,6 +65,7 @@ class TrustedTotalsWindowTest : public QObject {
   void settingsAreMenuItems();
   void settingsAreKeptBetweenRunsAndRepeatIsNot();
   void repeatIsToggledOnce();
+  void modifierKeysAloneKeepAResult();
   void numberRowCountsByTheTypedCharacter_data();
   void numberRowCountsByTheTypedCharacter();
   void uncountedDigitsShowTheHintNotABox();
@@ -142,6 +143,26 @@ void TrustedTotalsWindowTest::repeatIsToggledOnce() {
   }
   Keypad(*form, "5++");
   QCOMPARE(form->State().Sum, 5.0);
+}
+
+// As the platforms report them: each alone, then a digit that must start a
+// new amount.  (Alt alone opens the menu bar's keyboard mode, as on
+// Windows: the keys after it are the menu's.)
+void TrustedTotalsWindowTest::modifierKeysAloneKeepAResult() {
+  for (const Qt::Key key :
+       {Qt::Key_Shift, Qt::Key_Control, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L,
+        Qt::Key_Super_R, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock}) {
+    Keypad(*form, "200+");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(form->Memo1, &press);
+    QApplication::sendEvent(form->Memo1, &release);
+    Keypad(*form, "50+");
+    const QString name = QKeySequence(key).toString();
+    QVERIFY2(form->State().Sum == 250, qPrintable(name + " " + DisplayOf(*form)));
+    QCOMPARE(DisplayOf(*form), QStringLiteral("250"));
+    QTest::keyClick(form->Memo1, Qt::Key_Escape);
+  }
 }
 
 void TrustedTotalsWindowTest::numberRowCountsByTheTypedCharacter_data() {
