@@ -7,6 +7,7 @@
 
 #include "CalculatorOptions.h"
 #include "CalculatorWindow.h"
+#include "Separators.h"
 #include "Tape.h"
 #include "VirtualKeys.h"
 
@@ -44,6 +45,10 @@ class Calculator {
   // The user's settings; each operation reads them as it runs.
   const CalculatorOptions& Options() const { return options_; }
   void SetOptions(const CalculatorOptions& options) { options_ = options; }
+  // The separators the display is written and read with; "," and "." until
+  // told otherwise.  The window hands over the user's at start.
+  const Separators& NumberSeparators() const { return separators_; }
+  void UseSeparators(const Separators& separators) { separators_ = separators; }
 
   // The tape of what the keys did, appended to by the operations below.
   Tape& GetTape() { return tape_; }
@@ -86,6 +91,7 @@ class Calculator {
   CalculatorWindow& window_;
   CalculatorState state_;
   CalculatorOptions options_;
+  Separators separators_;
   Tape tape_;
   // Number-row digits typed with 数字キーで計算 off and not read since; the
   // hint about the setting has been given in this run.

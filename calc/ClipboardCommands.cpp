@@ -22,13 +22,13 @@ void Calculator::Paste() try {
   // If the reading fails, the pasted text stays on display with the caret
   // after it, and the total and ResultShown keep their values.
   try {
-    state_.Sum = ReadSeparatedNumber(window_.Text(), CurrentSeparators());
+    state_.Sum = ReadSeparatedNumber(window_.Text(), separators_);
   } catch (const EMathError&) {
     window_.PlaceCaretAtEnd();
     throw;
   }
   tape_.Append(state_.Sum, TapeMark::Pasted);
-  window_.SetText(FormatDisplay(state_.Sum, options_.decimals));
+  window_.SetText(FormatDisplay(state_.Sum, separators_, options_.decimals));
   window_.PlaceCaretAtEnd();
   state_.ResultShown = true;
 } catch (const EMathError& failure) {

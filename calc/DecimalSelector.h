@@ -19,10 +19,11 @@
 #include <string>
 
 #include "CalculatorOptions.h"
+#include "Separators.h"
 
 namespace zumivo {
 
-std::string FormatDisplay(double value, Decimals decimals);
+std::string FormatDisplay(double value, const Separators& separators, Decimals decimals);
 
 // The number of decimals the setting shows; -1 for Full.
 constexpr int DecimalPlaces(Decimals decimals) {

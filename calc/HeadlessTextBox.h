@@ -42,6 +42,9 @@ class HeadlessTextBox final : public CalculatorWindow {
   void SetClipboard(std::string text) { clipboard_ = std::move(text); }
   // The next fetches fail as a clipboard whose owner does not answer.
   void SetClipboardUnreadable(bool unreadable) { unreadable_ = unreadable; }
+  // What the keypad's decimal key types: the decimal separator the
+  // calculator writes and reads the display with.
+  void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
 
  private:
   void Insert(std::string_view s);
@@ -53,6 +56,7 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::size_t selectionAnchor_ = 0;  // == caret_ when nothing is selected
   std::string clipboard_;
   int numberRowHints_ = 0;
+  char keypadDecimal_ = '.';
   bool unreadable_ = false;
 };
 

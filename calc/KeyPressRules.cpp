@@ -28,7 +28,7 @@ void Calculator::DoTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  window_.SetText(FormatDisplay(s.Sum, options_.decimals));
+  window_.SetText(FormatDisplay(s.Sum, separators_, options_.decimals));
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = true;

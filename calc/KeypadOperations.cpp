@@ -48,7 +48,7 @@ void Calculator::AllClear() {
 }
 
 void Calculator::ShowResult(double value) {
-  window_.SetText(FormatDisplay(value, options_.decimals));
+  window_.SetText(FormatDisplay(value, separators_, options_.decimals));
 }
 
 // Digits typed on the main keyboard while it is no keypad stay in the
@@ -153,7 +153,7 @@ void Calculator::ReadEntry() {
   // The display may hold separators: a result edited by the user (1,234 with
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.
-  state_.Entry = ReadSeparatedNumber(window_.Text(), CurrentSeparators());
+  state_.Entry = ReadSeparatedNumber(window_.Text(), separators_);
   state_.KeyedSinceTotal = true;
 }
 

@@ -125,9 +125,9 @@ char TypedAscii(const QString& text) {
 
 // The character a keypad digit or decimal key types: its digit, or the
 // decimal separator the display is written with.
-QString KeypadKeyCharacter(VirtualKey key) {
+QString KeypadKeyCharacter(VirtualKey key, char decimal) {
   if (IsKeypadDigit(key)) return QString(QChar(u'0' + (key - vk::Numpad0)));
-  if (key == vk::Decimal) return QString(QLatin1Char(CurrentSeparators().decimal));
+  if (key == vk::Decimal) return QString(QLatin1Char(decimal));
   return {};
 }
 
@@ -146,8 +146,9 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   // A keypad digit types its digit and the decimal key the decimal
   // separator, whatever NumLock and the keyboard layout would make of them.
   const Qt::KeyboardModifiers modifiers = KeyModifiers(*e);
-  const QString keypad =
-      key != code ? KeypadKeyCharacter(key) : KeypadCharacter(Qt::Key(e->key()), modifiers);
+  const QString keypad = key != code
+                             ? KeypadKeyCharacter(key, keypadDecimal_)
+                             : KeypadCharacter(Qt::Key(e->key()), modifiers, keypadDecimal_);
   if (!keypad.isEmpty() && e->text() != keypad) {
     QKeyEvent typed(QEvent::KeyPress,
                     keypad[0].isDigit() ? Qt::Key_0 + keypad[0].digitValue() : Qt::Key_Period,

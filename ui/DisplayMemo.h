@@ -73,6 +73,9 @@ class DisplayMemo final : public QPlainTextEdit {
   // the box's own paste.
   void SetPasteCommand(QAction* paste) { pasteCommand_ = paste; }
 
+  // What the keypad's decimal key types: the decimal separator the
+  // display is written and read with.
+  void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
   // Key combinations that belong to the window's menu, never to the box.
   void SetMenuShortcuts(QList<QKeySequence> shortcuts) { menuShortcuts_ = std::move(shortcuts); }
 
@@ -117,6 +120,7 @@ class DisplayMemo final : public QPlainTextEdit {
   static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
+  char keypadDecimal_ = '.';
   // Keys whose press came here, by PressId, with the key each counts as.
   QHash<quint32, VirtualKey> down_;
   QAction* pasteCommand_ = nullptr;

@@ -29,13 +29,13 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
 // doubles, whose last binary digits show as decimals of their own
 // (-1,234,567,890,123,456.25 is the longest text).  Negative, as the sign
 // adds a character.
-QSet<QString> FullDisplayShapes() {
+QSet<QString> FullDisplayShapes(const Separators& separators) {
   QSet<QString> shapes;
   for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
     for (int k = -16; k <= 308; ++k) {
       double value = -fraction * std::pow(10.0, k);
       for (int step = 0; step < 8 && std::isfinite(value); ++step) {
-        QString text = QString::fromStdString(FormatDisplay(value));
+        QString text = QString::fromStdString(FormatDisplay(value, separators));
         for (QChar& c : text)
           if (c.isDigit()) c = u'0';
         shapes.insert(text);
@@ -49,21 +49,22 @@ QSet<QString> FullDisplayShapes() {
 // With a chosen number of decimals: the exponent form as in the full
 // display, and the fixed form with 1 to 18 integer digits (a value rounds
 // to 15 significant digits, the rest are zeros) and exactly the decimals.
-QStringList DisplayTextShapes(Decimals decimals) {
-  QSet<QString> shapes = FullDisplayShapes();
+QStringList DisplayTextShapes(const Separators& separators, Decimals decimals) {
+  QSet<QString> shapes = FullDisplayShapes(separators);
   if (decimals != Decimals::Full) {
-    const Separators sep = CurrentSeparators();
+    const QString thousands =
+        QString::fromUtf8(separators.Thousands().data(), qsizetype(separators.Thousands().size()));
     QSet<QString> fixed;
     for (const QString& shape : shapes)
       if (shape.contains(u'E')) fixed.insert(shape);
     for (int integerDigits = 1; integerDigits <= 18; ++integerDigits) {
       QString text = QStringLiteral("-");
       for (int i = 0; i < integerDigits; ++i) {
-        if (i > 0 && (integerDigits - i) % 3 == 0) text += QLatin1Char(sep.thousands);
+        if (i > 0 && (integerDigits - i) % 3 == 0) text += thousands;
         text += u'0';
       }
       if (DecimalPlaces(decimals) > 0)
-        text += QLatin1Char(sep.decimal) + QString(DecimalPlaces(decimals), u'0');
+        text += QLatin1Char(separators.Decimal()) + QString(DecimalPlaces(decimals), u'0');
       fixed.insert(text);
     }
     shapes = fixed;
@@ -75,18 +76,19 @@ QStringList DisplayTextShapes(Decimals decimals) {
 
 }  // namespace
 
-QStringList WidestDisplayTexts(const QPlainTextEdit& box, Decimals decimals) {
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators,
+                               Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
   const QChar digit = WidestDigit(metrics);
-  QStringList texts = DisplayTextShapes(decimals);
+  QStringList texts = DisplayTextShapes(separators, decimals);
   for (QString& text : texts) text.replace(u'0', digit);
   return texts;
 }
 
-int DisplayWidthNeeded(const QPlainTextEdit& box, Decimals decimals) {
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators, Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
   qreal widest = 0;
-  for (const QString& text : WidestDisplayTexts(box, decimals))
+  for (const QString& text : WidestDisplayTexts(box, separators, decimals))
     widest = std::max(widest, metrics.horizontalAdvance(text));
   const qreal margins = 2 * box.document()->documentMargin();
   const int frame = 2 * box.frameWidth();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "CalculatorOptions.h"
+#include "Separators.h"
 #include "Tape.h"
 
 namespace zumivo {
@@ -15,7 +16,8 @@ class TapeModel final : public QAbstractListModel, private TapeObserver {
   Q_OBJECT
 
  public:
-  explicit TapeModel(Tape& tape, QObject* parent = nullptr);
+  // Amounts are written with separators, as the display writes them.
+  TapeModel(Tape& tape, const Separators& separators, QObject* parent = nullptr);
   ~TapeModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -40,6 +42,7 @@ class TapeModel final : public QAbstractListModel, private TapeObserver {
   void Cleared() override;
 
   Tape& tape_;
+  Separators separators_;
   int rows_ = 0;  // the rows the views know of
   Decimals decimals_ = Decimals::Full;
 };

@@ -55,8 +55,8 @@ TEST(DecimalSelector, RoundsTheExactValueTo15DigitsThenToTheDecimalsHalvesAwayFr
       {504.99 - 375 - 35 - 5 - 30 - 59.99, Decimals::Two, "0.00"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(FormatDisplay(c.value) + " with " + std::to_string(int(c.decimals)));
-    EXPECT_EQ(FormatDisplay(c.value, c.decimals), c.text);
+    SCOPED_TRACE(FormatDisplay(c.value, Separators{}) + " with " + std::to_string(int(c.decimals)));
+    EXPECT_EQ(FormatDisplay(c.value, Separators{}, c.decimals), c.text);
   }
 }
 
@@ -87,12 +87,12 @@ TEST(DecimalSelector, KeyedAmountsAndTheirSumsShowAsKeyed) {
       const std::int64_t b = units(random) / 1000000;
       const std::string keyedA = GroupedFixed(a, places);
       const double valueA = ReadSeparatedNumber(keyedA, Separators{});
-      ASSERT_EQ(FormatDisplay(valueA, decimals), keyedA);
+      ASSERT_EQ(FormatDisplay(valueA, Separators{}, decimals), keyedA);
       // The sum as the calculator makes it, in the extended format.
       const double sum =
           static_cast<double>(static_cast<long double>(valueA) +
                               ReadSeparatedNumber(GroupedFixed(b, places), Separators{}));
-      ASSERT_EQ(FormatDisplay(sum, decimals), GroupedFixed(a + b, places)) << keyedA;
+      ASSERT_EQ(FormatDisplay(sum, Separators{}, decimals), GroupedFixed(a + b, places)) << keyedA;
     }
   }
 }
@@ -101,7 +101,7 @@ TEST(DecimalSelector, FullIsTheDisplayAsEver) {
   std::mt19937_64 random(17);
   for (int i = 0; i < 100000; ++i) {
     const double v = std::bit_cast<double>(random());
-    ASSERT_EQ(FormatDisplay(v, Decimals::Full), FormatDisplay(v));
+    ASSERT_EQ(FormatDisplay(v, Separators{}, Decimals::Full), FormatDisplay(v, Separators{}));
   }
 }
 

@@ -25,7 +25,7 @@ std::string LastTapeLine(const ScriptedCalculator& c) {
   const Tape& tape = c.calculator.GetTape();
   if (tape.Size() == 0) return "";
   const TapeLine& line = tape[tape.Size() - 1];
-  return FormatDisplay(line.amount) + " " + std::string(MarkText(line.mark));
+  return FormatDisplay(line.amount, Separators{}) + " " + std::string(MarkText(line.mark));
 }
 
 void ExpectRows(std::initializer_list<Row> rows) {

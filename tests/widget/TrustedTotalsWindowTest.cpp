@@ -240,12 +240,12 @@ void TrustedTotalsWindowTest::displayFitsEachSettingsWidestText() {
   for (const QString choice : {"F", "0", "2", "3", "4"}) {
     DecimalChoice(*form, choice)->trigger();
     const Decimals decimals = form->Options().decimals;
-    const int needed = DisplayWidthNeeded(*form->Memo1, decimals);
+    const int needed = DisplayWidthNeeded(*form->Memo1, Separators{}, decimals);
     QVERIFY2(form->Memo1->width() >= needed, qPrintable(choice));
     QCOMPARE(form->TapeList1->width() - form->Memo1->width(), 208 - 158);
     if (choice == "F") fullWidth = form->Memo1->width();
     // The widest shape of the setting is there.
-    const QStringList texts = WidestDisplayTexts(*form->Memo1, decimals);
+    const QStringList texts = WidestDisplayTexts(*form->Memo1, Separators{}, decimals);
     qsizetype longest = 0;
     for (const QString& t : texts) longest = std::max(longest, t.size());
     // -999,999,999,999,999,999 and the decimals, or the full display's longest.
