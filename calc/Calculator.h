@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "CalculatorOptions.h"
 #include "CalculatorWindow.h"
 #include "Separators.h"
 #include "Tape.h"
@@ -28,15 +29,22 @@ struct CalculatorState {
   double LastResult = 0;     // the value last computed or taken over by an operator key
   bool ResultShown = false;  // while the display holds a value we wrote
   PendingOperation PendingOp = OpNone;
+  // A keypad digit or decimal key was released since the Total command last
+  // showed the total: an amount was keyed, and + or - count it.
+  bool KeyedSinceTotal = false;
 };
 
 class Calculator {
  public:
-  explicit Calculator(CalculatorWindow& window, CalculatorState initial = {})
-      : window_(window), state_(initial) {}
+  explicit Calculator(CalculatorWindow& window, CalculatorState initial = {},
+                      CalculatorOptions options = {})
+      : window_(window), state_(initial), options_(options) {}
 
   const CalculatorState& State() const { return state_; }
 
+  // The user's settings; each operation reads them as it runs.
+  const CalculatorOptions& Options() const { return options_; }
+  void SetOptions(const CalculatorOptions& options) { options_ = options; }
   // The separators the display is written and read with; "," and "." until
   // told otherwise.  The window hands over the user's at start.
   const Separators& NumberSeparators() const { return separators_; }
@@ -78,11 +86,17 @@ class Calculator {
   void RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed, bool totalOverflowed);
   void ReadEntry();
   void ShowResult(double value);
+  void NoticeUncountedDigits(VirtualKey released);
 
   CalculatorWindow& window_;
   CalculatorState state_;
+  CalculatorOptions options_;
   Separators separators_;
   Tape tape_;
+  // Number-row digits typed with 数字キーで計算 off and not read since; the
+  // hint about the setting has been given in this run.
+  bool uncountedDigits_ = false;
+  bool numberRowHinted_ = false;
 };
 
 }  // namespace zumivo

@@ -1,6 +1,6 @@
 // Copy and Paste: the display text to and from the clipboard.
 #include "Calculator.h"
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
 
@@ -28,7 +28,7 @@ void Calculator::Paste() try {
     throw;
   }
   tape_.Append(state_.Sum, TapeMark::Pasted);
-  window_.SetText(FormatDisplay(state_.Sum, separators_));
+  window_.SetText(FormatDisplay(state_.Sum, separators_, options_.decimals));
   window_.PlaceCaretAtEnd();
   state_.ResultShown = true;
 } catch (const EMathError& failure) {

@@ -2,7 +2,7 @@
 // of the display into Entry.
 #include "Arithmetic.h"
 #include "Calculator.h"
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
 
@@ -27,6 +27,7 @@ void Calculator::Memo1KeyUp(VirtualKey key) try {
   if (key == vk::Multiply) MultiplyOrDivide(OpMultiply);
   if (key == vk::Divide) MultiplyOrDivide(OpDivide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
+  NoticeUncountedDigits(key);
 } catch (const EMathError& failure) {
   tape_.AppendFailure(failure.Kind());
   throw;
@@ -47,11 +48,27 @@ void Calculator::AllClear() {
 }
 
 void Calculator::ShowResult(double value) {
-  window_.SetText(FormatDisplay(value, separators_));
+  window_.SetText(FormatDisplay(value, separators_, options_.decimals));
+}
+
+// Digits typed on the main keyboard while it is no keypad stay in the
+// display unread; + or Enter then adds without them, and the user is told
+// why, once in a run.
+void Calculator::NoticeUncountedDigits(VirtualKey released) {
+  if (IsKeypadDigit(released) || released == vk::Decimal) uncountedDigits_ = false;
+  if (released != vk::Add && released != vk::Return) return;
+  if (uncountedDigits_ && !numberRowHinted_) {
+    numberRowHinted_ = true;
+    window_.HintNumberRow();
+  }
+  uncountedDigits_ = false;
 }
 
 void Calculator::AddOrSubtract(Sign sign) {
-  const PendingOperation op = state_.PendingOp;
+  // After a Total, an amount keyed since is added or subtracted like any
+  // other: checking the subtotal must not drop the next amount.
+  const PendingOperation op =
+      state_.PendingOp == OpTotalShown && state_.KeyedSinceTotal ? OpNone : state_.PendingOp;
   const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
   const double keyed = s.Entry;
@@ -87,7 +104,7 @@ void Calculator::AddOrSubtract(Sign sign) {
   }
   RecordAddOrSubtract(op, subtract, keyed, totalOverflowed);
   // Without Repeat, a second + adds nothing.
-  if (!window_.RepeatChecked()) s.Entry = 0;
+  if (!options_.repeat) s.Entry = 0;
   s.ResultShown = true;
   s.PendingOp = OpNone;
   window_.PlaceCaretAtEnd();
@@ -137,6 +154,7 @@ void Calculator::ReadEntry() {
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.
   state_.Entry = ReadSeparatedNumber(window_.Text(), separators_);
+  state_.KeyedSinceTotal = true;
 }
 
 }  // namespace zumivo

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Arithmetic.h"
+#include "DecimalSelector.h"
 #include "FormatDisplay.h"
 #include "MathErrors.h"
 
@@ -70,9 +71,20 @@ bool UnescapeNote(std::string_view text, std::string& note) {
   return true;
 }
 
-std::string AmountShown(const TapeLine& line, const Separators& separators) {
+std::string AmountShown(const TapeLine& line, const Separators& separators,
+                        Decimals decimals = Decimals::Full) {
   if (IsFailure(line.mark)) return std::string(FailureMessage(line.mark));
-  return FormatDisplay(line.amount, separators);
+  return FormatDisplay(line.amount, separators, decimals);
+}
+
+// Whether shown is the line's amount under any of the decimal selector's
+// settings: the file does not say which one it was saved under.
+bool ShownUnderSomeDecimals(const TapeLine& line, const Separators& separators,
+                            std::string_view shown) {
+  for (const Decimals decimals :
+       {Decimals::Full, Decimals::Zero, Decimals::Two, Decimals::Three, Decimals::Four})
+    if (AmountShown(line, separators, decimals) == shown) return true;
+  return false;
 }
 
 std::vector<std::string_view> Split(std::string_view line, char by) {
@@ -142,8 +154,8 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& se
 }  // namespace
 
 void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
-                        const Separators& separators) {
-  out += AmountShown(line, separators);
+                        const Separators& separators, Decimals decimals) {
+  out += AmountShown(line, separators, decimals);
   out += '\t';
   out += MarkText(line.mark);
   out += '\t';
@@ -213,7 +225,7 @@ OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
       opened.refusal = "line " + std::to_string(lineNumber) + ": " + why;
       return opened;
     }
-    if (AmountShown(line, separators) != Split(row, '\t')[0])
+    if (!ShownUnderSomeDecimals(line, separators, Split(row, '\t')[0]))
       opened.disagreements.push_back("line " + std::to_string(lineNumber) +
                                      ": the amount shown is not " + AmountShown(line, separators));
     if (extra.corrected || !extra.note.empty()) run.extras[run.lines.size()] = std::move(extra);

@@ -12,7 +12,9 @@
 // an earlier run (its start, or the file it came from).
 //
 // Reading never trusts the amounts: each shown amount must be what its bits
-// show, and the + and - lines must rebuild each total the ◇ and * lines give.
+// show under one of the decimal selector's settings (the file was saved
+// under one of them, and the bits stay exact whichever it was), and the + and - lines must rebuild
+// each total the ◇ and * lines give.
 #pragma once
 
 #include <cstddef>
@@ -20,14 +22,15 @@
 #include <string_view>
 #include <vector>
 
+#include "CalculatorOptions.h"
 #include "Separators.h"
 #include "TapeJournal.h"
 
 namespace zumivo {
 
-// Amounts are shown with separators, as the display shows them.
+// Amounts are shown with separators and decimals, as the display shows them.
 void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
-                        const Separators& separators);
+                        const Separators& separators, Decimals decimals);
 void AppendTapeFileDivider(std::string& out, std::string_view label);
 
 struct OpenedTape {

@@ -3,13 +3,20 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "DecimalSelector.h"
 #include "ExceptionBox.h"
-#include "FormatDisplay.h"
 
 namespace zumivo {
 
 TapeHistoryModel::TapeHistoryModel(const Separators& separators, QObject* parent)
     : QAbstractTableModel(parent), separators_(separators) {}
+
+void TapeHistoryModel::SetDecimals(Decimals decimals) {
+  if (decimals == decimals_) return;
+  decimals_ = decimals;
+  if (rows_ > 0)
+    emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount - 1), {Qt::DisplayRole});
+}
 
 int TapeHistoryModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -74,7 +81,7 @@ QString TapeHistoryModel::CellText(std::size_t run, std::size_t line, int column
   switch (column) {
     case AmountColumn:
       if (IsFailure(tapeLine.mark)) return ExceptionBoxText(FailureMessage(tapeLine.mark));
-      return QString::fromStdString(FormatDisplay(tapeLine.amount, separators_));
+      return QString::fromStdString(FormatDisplay(tapeLine.amount, separators_, decimals_));
     case MarkColumn: {
       const std::string_view mark = MarkText(tapeLine.mark);
       return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
@@ -104,7 +111,8 @@ QVariant TapeHistoryModel::data(const QModelIndex& index, int role) const {
     const auto it = runs_[run].extras.find(line);
     if (it != runs_[run].extras.end() && it->second.corrected)
       return QStringLiteral("訂正前: %1")
-          .arg(QString::fromStdString(FormatDisplay(it->second.originalAmount, separators_)));
+          .arg(QString::fromStdString(
+              FormatDisplay(it->second.originalAmount, separators_, decimals_)));
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "CalculatorOptions.h"
 #include "Separators.h"
 #include "TapeJournal.h"
 
@@ -27,6 +28,10 @@ class TapeHistoryModel final : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+
+  // The amounts are written as the decimal selector says, like the display
+  // and the live tape.
+  void SetDecimals(Decimals decimals);
 
   // Adds runs after those shown; each run gets its divider, named by label
   // (its start as local date and time, or the file it came from).
@@ -59,6 +64,7 @@ class TapeHistoryModel final : public QAbstractTableModel {
   QString CellText(std::size_t run, std::size_t line, int column) const;
 
   Separators separators_;
+  Decimals decimals_ = Decimals::Full;
   std::vector<KeptRun> runs_;
   std::vector<QString> labels_;
   std::vector<int> firstRow_;  // the first row of each run

@@ -1,7 +1,7 @@
 #include "TapeModel.h"
 
+#include "DecimalSelector.h"
 #include "ExceptionBox.h"
-#include "FormatDisplay.h"
 
 namespace zumivo {
 
@@ -23,6 +23,12 @@ void TapeModel::LinesAppended(std::size_t) {
   endInsertRows();
 }
 
+void TapeModel::SetDecimals(Decimals decimals) {
+  if (decimals == decimals_) return;
+  decimals_ = decimals;
+  if (rows_ > 0) emit dataChanged(index(0), index(rows_ - 1), {Qt::DisplayRole});
+}
+
 int TapeModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -30,7 +36,7 @@ int TapeModel::rowCount(const QModelIndex& parent) const {
 QString TapeModel::AmountText(int row) const {
   const TapeLine& line = tape_[static_cast<std::size_t>(row)];
   if (IsFailure(line.mark)) return ExceptionBoxText(FailureMessage(line.mark));
-  return QString::fromStdString(FormatDisplay(line.amount, separators_));
+  return QString::fromStdString(FormatDisplay(line.amount, separators_, decimals_));
 }
 
 QString TapeModel::MarkText(int row) const {

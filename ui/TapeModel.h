@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QString>
 
+#include "CalculatorOptions.h"
 #include "Separators.h"
 #include "Tape.h"
 
@@ -21,6 +22,9 @@ class TapeModel final : public QAbstractListModel, private TapeObserver {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+
+  // The amounts are written as the decimal selector says, like the display.
+  void SetDecimals(Decimals decimals);
 
   // The amount as the display shows it (a failure: as the exception box
   // words it), and the mark.
@@ -40,6 +44,7 @@ class TapeModel final : public QAbstractListModel, private TapeObserver {
   Tape& tape_;
   Separators separators_;
   int rows_ = 0;  // the rows the views know of
+  Decimals decimals_ = Decimals::Full;
 };
 
 }  // namespace zumivo

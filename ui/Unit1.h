@@ -19,9 +19,10 @@
 
 class QAction;
 class QConcatenateTablesProxyModel;
-class QPrinter;
+class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 
 class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   Q_OBJECT
@@ -43,6 +44,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TotalButton* Button1;
   QAction* N2;
   QAction* Repeat1;
+  // The two settings kept between runs: the main keyboard as a keypad, and
+  // the decimal selector (F, 0, 2, 3, 4, one checked).
+  QAction* NumberRow1;
+  QMenu* Decimals1;
+  QList<QAction*> DecimalChoices;
   // The tape: its commands, then the item that shows and hides the panel.
   QAction* N3;
   QAction* TapeCopy1;
@@ -54,6 +60,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* Tape1;
   QMenu* TapePopup1;  // the panel's context menu: the same five commands
   zumivo::TapePanel* TapeList1;
+  // The balloon that tells why number-row digits were not counted.
+  QLabel* NumberRowHint1;
 
   // Event handlers.
   void Memo1KeyUp(zumivo::VirtualKey Key);
@@ -64,6 +72,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void N1Click();
   void Button1Click();
   void Repeat1Click();
+  void NumberRow1Click();
+  void Decimals1Click();
   void Tape1Click();
   void TapeCopy1Click();
   void TapeSave1Click();
@@ -97,8 +107,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
 
  public:
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
+  const zumivo::CalculatorOptions& Options() const { return calculator_.Options(); }
 
-  // zumivo::CalculatorWindow: the display and the Repeat option.
+  // zumivo::CalculatorWindow: the display and the hint.
   std::string Text() const override;
   void SetText(std::string_view text) override;
   void Clear() override;
@@ -107,7 +118,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void CopySelectionToClipboard() override;
   void FetchClipboard() override;
   void PasteFromClipboard() override;
-  bool RepeatChecked() const override;
+  void HintNumberRow() override;
 
  private:
   void BuildMenu();
@@ -118,6 +129,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QString TapeText() const;
   // The same as a tape file: every line's exact amount, note and dividers.
   QString TapeFileText() const;
+  void BuildSettings();
+  // The settings as the menu shows them, handed to the calculator, the tape
+  // and the display's width, and kept for the next run.
+  void ApplySettings();
+  void FitDisplayWidth();
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)());
 

@@ -15,10 +15,10 @@ namespace {
 
 using testing::ScriptedCalculator;
 
-std::string FileOf(const Tape& tape) {
+std::string FileOf(const Tape& tape, Decimals decimals = Decimals::Full) {
   std::string text;
   for (std::size_t i = 0; i < tape.Size(); ++i)
-    AppendTapeFileLine(text, tape[i], tape.Extra(i), Separators{});
+    AppendTapeFileLine(text, tape[i], tape.Extra(i), Separators{}, decimals);
   return text;
 }
 
@@ -30,34 +30,48 @@ TEST(TapeFileText, ASavedTapeReadsBackBitForBit) {
   ASSERT_GT(tape.Size(), 15u);
   tape.SetNote(0, "家賃\ttab\nnew line \\ back");
   tape.SetNote(3, "taxi");
-  std::string text = FileOf(tape);
-  AppendTapeFileDivider(text, "2026-12-16 14:05");
-  text += FileOf(tape);
-  const OpenedTape opened = ReadTapeFile(text, Separators{});
-  ASSERT_EQ(opened.refusal, "");
-  EXPECT_EQ(opened.disagreements, std::vector<std::string>{});
-  ASSERT_EQ(opened.runs.size(), 2u);
-  EXPECT_EQ(opened.labels, (std::vector<std::string>{"2026-12-16 14:05", ""}));
-  for (const KeptRun& run : opened.runs) {
-    ASSERT_EQ(run.lines.size(), tape.Size());
-    for (std::size_t i = 0; i < tape.Size(); ++i) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(run.lines[i].amount),
-                std::bit_cast<std::uint64_t>(tape[i].amount))
-          << i;
-      EXPECT_EQ(run.lines[i].mark, tape[i].mark) << i;
-      const auto it = run.extras.find(i);
-      EXPECT_EQ(it == run.extras.end() ? "" : it->second.note, tape.Note(i)) << i;
+  // Saved under each decimals setting, the amounts read back exact all the
+  // same, and the shown amounts agree with their bits.
+  const struct {
+    Decimals decimals;
+    std::string firstAmount;
+  } settings[] = {{Decimals::Full, "12.5"},
+                  {Decimals::Zero, "13"},
+                  {Decimals::Two, "12.50"},
+                  {Decimals::Three, "12.500"},
+                  {Decimals::Four, "12.5000"}};
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(setting.firstAmount);
+    std::string text = FileOf(tape, setting.decimals);
+    AppendTapeFileDivider(text, "2026-12-16 14:05");
+    text += FileOf(tape, setting.decimals);
+    const OpenedTape opened = ReadTapeFile(text, Separators{});
+    ASSERT_EQ(opened.refusal, "");
+    EXPECT_EQ(opened.disagreements, std::vector<std::string>{});
+    ASSERT_EQ(opened.runs.size(), 2u);
+    EXPECT_EQ(opened.labels, (std::vector<std::string>{"2026-12-16 14:05", ""}));
+    for (const KeptRun& run : opened.runs) {
+      ASSERT_EQ(run.lines.size(), tape.Size());
+      for (std::size_t i = 0; i < tape.Size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(run.lines[i].amount),
+                  std::bit_cast<std::uint64_t>(tape[i].amount))
+            << i;
+        EXPECT_EQ(run.lines[i].mark, tape[i].mark) << i;
+        const auto it = run.extras.find(i);
+        EXPECT_EQ(it == run.extras.end() ? "" : it->second.note, tape.Note(i)) << i;
+      }
     }
+    // A person reads the first three columns as the display shows them.
+    EXPECT_TRUE(text.starts_with(setting.firstAmount +
+                                 "\t+\t家賃\\ttab\\nnew line \\\\ back\t4029000000000000\n"))
+        << text;
   }
-  // A person reads the first three columns as the display shows them.
-  EXPECT_TRUE(text.starts_with("12.5\t+\t家賃\\ttab\\nnew line \\\\ back\t4029000000000000\n"))
-      << text;
 }
 
 TEST(TapeFileText, ACorrectedLineKeepsTheAmountFirstKeyed) {
   std::string text;
   const TapeLineExtra corrected{"fixed", true, 4.0};
-  AppendTapeFileLine(text, {5, TapeMark::Add}, &corrected, Separators{});
+  AppendTapeFileLine(text, {5, TapeMark::Add}, &corrected, Separators{}, Decimals::Full);
   const OpenedTape opened = ReadTapeFile(text, Separators{});
   ASSERT_EQ(opened.refusal, "");
   const TapeLineExtra& extra = opened.runs.at(0).extras.at(0);

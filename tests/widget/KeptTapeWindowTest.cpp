@@ -1,8 +1,10 @@
 // The kept tape in the window: the earlier runs above a divider each, a
 // damaged kept tape reported in a box with what could be read still shown,
 // and テープをクリア asking before it removes the earlier runs.
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "ActiveForm.h"
 #include "KeptTape.h"
 #include "ModalBoxCatcher.h"
+#include "StoredSettings.h"
 #include "Unit1.h"
 
 class KeptTapeWindowTest : public QObject {
@@ -25,6 +28,7 @@ class KeptTapeWindowTest : public QObject {
   void clearingAsksBeforeItRemovesEarlierRuns();
   void aSavedTapeOpensAsHistoryBelowTheKeptOne();
   void whatIsNoTapeIsRefusedAndChangesNothing();
+  void theEarlierRunsShowTheChosenDecimals();
 
  private:
   // A form that keeps its tape in the test's folder, its kept tape shown.
@@ -47,6 +51,8 @@ void KeptTapeWindowTest::init() {
 }
 
 void KeptTapeWindowTest::cleanup() {
+  // The decimals setting is kept between runs: back to F for the next test.
+  zumivo::StoreSettings({});
   boxes.reset();
   state.reset();
 }
@@ -189,6 +195,39 @@ void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
     QVERIFY(boxes->Seen()[0].text.startsWith(QStringLiteral("テープを開けませんでした")));
     QCOMPARE(PanelRows(*form), QStringList{QStringLiteral("9  +")});
   }
+}
+
+// The earlier runs are written as the live tape is: with the decimals the
+// menu chose, on the panel, in テープをコピー and in the saved file alike;
+// the file still carries the exact bits and opens without complaint.
+void KeptTapeWindowTest::theEarlierRunsShowTheChosenDecimals() {
+  {
+    auto form = StartForm();
+    QVERIFY(form);
+    Type(*form, "12+");
+  }
+  auto form = StartForm();
+  QVERIFY(form);
+  Type(*form, "3+");
+  auto* two = form->findChild<QAction*>(QStringLiteral("Decimals2"));
+  QVERIFY(two);
+  two->trigger();
+  QCOMPARE(form->Options().decimals, zumivo::Decimals::Two);
+  const QStringList rows = PanelRows(*form);
+  QCOMPARE(rows.size(), 3);
+  QCOMPARE(rows[0], QStringLiteral("12.00  +"));
+  QCOMPARE(rows[2], QStringLiteral("3.00  +"));
+  form->TapeCopy1->trigger();
+  QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("12.00\t+\n")));
+  const QString path = state->filePath(QStringLiteral("two.txt"));
+  QVERIFY(form->SaveTapeTo(path));
+  QFile saved(path);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  const QByteArray text = saved.readAll();
+  QVERIFY2(text.startsWith("12.00\t+\t\t4028000000000000\n"), text.constData());
+  QVERIFY2(text.contains("\n3.00\t+\t\t4008000000000000\n"), text.constData());
+  QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(boxes->Seen().empty());
 }
 
 QTEST_MAIN(KeptTapeWindowTest)
