@@ -12,6 +12,10 @@ class QPlainTextEdit;
 
 namespace zumivo {
 
+// Every text shape the display format can produce, with its digits as 0,
+// sorted.  Uses the current separators.
+QStringList DisplayTextShapes();
+
 // Every text shape the display format can produce (the fixed form with 1 to
 // 18 integer digits and up to 14 decimals, the exponent form, negative
 // values), each with its digits replaced by the widest digit of the box's

@@ -11,6 +11,7 @@
 
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
+#include "Identity.h"
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
 #include "TapeFile.h"
@@ -33,7 +34,7 @@ constexpr int kTapeGrowth = 156;
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Zumivo"));
+  setWindowTitle(QStringLiteral(ZUMIVO_NAME));
   setFont(zumivo::FormFont(12));
   BuildMenu();
   BuildControls();

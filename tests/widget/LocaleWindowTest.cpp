@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
-#include <clocale>
 #include <memory>
 
 #include "ActiveForm.h"
@@ -36,10 +35,8 @@ class LocaleWindowTest : public QObject {
 };
 
 void LocaleWindowTest::initTestCase() {
-  // As the entry function does, after QApplication has set the C locale
-  // from the environment.
-  const std::lconv* conventions = std::localeconv();
-  SetSeparators(SeparatorsFromConventions(conventions->thousands_sep, conventions->decimal_point));
+  // The program's own start-up reads the separators from the locale.
+  StartUpAsTheProgramDoes();
   QCOMPARE(CurrentSeparators().thousands, '.');
   QCOMPARE(CurrentSeparators().decimal, ',');
 }
