@@ -30,9 +30,9 @@ void Calculator::Paste() try {
   tape_.Append(state_.Sum, TapeMark::Pasted);
   window_.SetText(FormatDisplay(state_.Sum));
   window_.PlaceCaretAtEnd();
-  state_.ResultShown = 1;
+  state_.ResultShown = true;
 } catch (const EMathError& failure) {
-  tape_.AppendFailure(failure);
+  tape_.AppendFailure(failure.Kind());
   throw;
 }
 

@@ -8,10 +8,10 @@ namespace zumivo {
 void Calculator::Memo1KeyDown(VirtualKey key) {
   // Any key that is not a letter or digit ends a result's protection, so the
   // user can edit it (Backspace, Home, or even a lone Ctrl).
-  if (!IsLetterOrDigitKey(key)) state_.ResultShown = 0;
+  if (!IsLetterOrDigitKey(key)) state_.ResultShown = false;
   // A digit after a result starts a new number; an operator always replaces
   // the display with its own character, which its release then overwrites.
-  if (state_.ResultShown > 0 || IsKeypadOperator(key)) window_.Clear();
+  if (state_.ResultShown || IsKeypadOperator(key)) window_.Clear();
   if (IsArrow(key)) DoTotal();
 }
 
@@ -27,7 +27,7 @@ void Calculator::DoTotal() {
   window_.SetText(FormatDisplay(s.Sum));
   s.LastResult = 0;
   s.Entry = s.Sum;
-  s.ResultShown = 1;
+  s.ResultShown = true;
   window_.PlaceCaretAtEnd();
 }
 

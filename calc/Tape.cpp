@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "MathErrors.h"
-
 namespace zumivo {
 
 std::string_view MarkText(TapeMark mark) {
@@ -28,27 +26,19 @@ bool IsFailure(TapeMark mark) {
   return mark == TapeMark::ZeroDivide || mark == TapeMark::InvalidOp || mark == TapeMark::Overflow;
 }
 
-namespace {
-
-// The failures themselves hold the class names and messages; one of each
-// serves every line.
-const EMathError& Failure(TapeMark mark) {
-  static const EZeroDivide zeroDivide;
-  static const EInvalidOp invalidOp;
-  static const EOverflow overflow;
-  if (mark == TapeMark::ZeroDivide) return zeroDivide;
-  if (mark == TapeMark::InvalidOp) return invalidOp;
-  return overflow;
+TapeMark FailureMark(MathFailure kind) {
+  switch (kind) {
+    case MathFailure::ZeroDivide: return TapeMark::ZeroDivide;
+    case MathFailure::InvalidOp: return TapeMark::InvalidOp;
+    case MathFailure::Overflow: break;
+  }
+  return TapeMark::Overflow;
 }
 
-}  // namespace
-
-std::string_view FailureClassName(TapeMark mark) {
-  return Failure(mark).ClassName();
-}
-
-std::string_view FailureMessage(TapeMark mark) {
-  return Failure(mark).what();
+MathFailure FailureOf(TapeMark mark) {
+  if (mark == TapeMark::ZeroDivide) return MathFailure::ZeroDivide;
+  if (mark == TapeMark::InvalidOp) return MathFailure::InvalidOp;
+  return MathFailure::Overflow;
 }
 
 void Tape::SetNote(std::size_t line, std::string note) {
@@ -60,13 +50,6 @@ void Tape::SetNote(std::size_t line, std::string note) {
   it->second.note = std::move(note);
   if (it->second.note.empty() && !it->second.corrected) extras_.erase(it);
   for (TapeObserver* o : observers_) o->NoteChanged(line);
-}
-
-void Tape::AppendFailure(const EMathError& failure) {
-  TapeMark mark = TapeMark::Overflow;
-  if (dynamic_cast<const EZeroDivide*>(&failure)) mark = TapeMark::ZeroDivide;
-  if (dynamic_cast<const EInvalidOp*>(&failure)) mark = TapeMark::InvalidOp;
-  Append(0, mark);
 }
 
 }  // namespace zumivo
