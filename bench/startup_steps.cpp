@@ -48,7 +48,7 @@ QStringList EveryPowerShapes() {
     for (int k = -16; k <= 308; ++k) {
       double value = -fraction * std::pow(10.0, k);
       for (int step = 0; step < 8 && std::isfinite(value); ++step) {
-        QString text = QString::fromStdString(zumivo::FormatDisplay(value));
+        QString text = QString::fromStdString(zumivo::FormatDisplay(value, zumivo::Separators{}));
         for (QChar& c : text)
           if (c.isDigit()) c = u'0';
         shapes.insert(text);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     (void)QFontInfo(box.font()).family();  // the font resolved beforehand
     timer.start();
     if (now) {
-      (void)zumivo::DisplayWidthNeeded(box);
+      (void)zumivo::DisplayWidthNeeded(box, zumivo::Separators{});
     } else {
       // As DisplayWidthNeeded did it, on every power's shapes.
       const QFontMetricsF metrics(box.font(), &box);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CalculatorWindow.h"
+#include "Separators.h"
 #include "Tape.h"
 #include "VirtualKeys.h"
 
@@ -35,6 +36,11 @@ class Calculator {
       : window_(window), state_(initial) {}
 
   const CalculatorState& State() const { return state_; }
+
+  // The separators the display is written and read with; "," and "." until
+  // told otherwise.  The window hands over the user's at start.
+  const Separators& NumberSeparators() const { return separators_; }
+  void UseSeparators(const Separators& separators) { separators_ = separators; }
 
   // The tape of what the keys did, appended to by the operations below.
   Tape& GetTape() { return tape_; }
@@ -75,6 +81,7 @@ class Calculator {
 
   CalculatorWindow& window_;
   CalculatorState state_;
+  Separators separators_;
   Tape tape_;
 };
 

@@ -22,13 +22,13 @@ void Calculator::Paste() try {
   // If the reading fails, the pasted text stays on display with the caret
   // after it, and the total and ResultShown keep their values.
   try {
-    state_.Sum = ReadSeparatedNumber(window_.Text(), CurrentSeparators());
+    state_.Sum = ReadSeparatedNumber(window_.Text(), separators_);
   } catch (const EMathError&) {
     window_.PlaceCaretAtEnd();
     throw;
   }
   tape_.Append(state_.Sum, TapeMark::Pasted);
-  window_.SetText(FormatDisplay(state_.Sum));
+  window_.SetText(FormatDisplay(state_.Sum, separators_));
   window_.PlaceCaretAtEnd();
   state_.ResultShown = true;
 } catch (const EMathError& failure) {

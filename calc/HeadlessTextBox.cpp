@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ClipboardErrors.h"
-#include "Separators.h"
 
 namespace zumivo {
 namespace {
@@ -12,10 +11,10 @@ bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-char TypedCharacter(VirtualKey key) {
+char TypedCharacter(VirtualKey key, char decimal) {
   if (IsKeypadDigit(key)) return static_cast<char>('0' + (key - vk::Numpad0));
   switch (key) {
-    case vk::Decimal: return CurrentSeparators().decimal;
+    case vk::Decimal: return decimal;
     case vk::Add: return '+';
     case vk::Subtract: return '-';
     case vk::Multiply: return '*';
@@ -106,7 +105,8 @@ void HeadlessTextBox::ApplyKey(VirtualKey key) {
       return;
     }
     default:
-      if (const char c = TypedCharacter(key); c != '\0') Insert(std::string_view(&c, 1));
+      if (const char c = TypedCharacter(key, keypadDecimal_); c != '\0')
+        Insert(std::string_view(&c, 1));
       return;
   }
 }

@@ -24,7 +24,7 @@ void Calculator::DoTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  window_.SetText(FormatDisplay(s.Sum));
+  window_.SetText(FormatDisplay(s.Sum, separators_));
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = true;

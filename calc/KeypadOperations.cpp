@@ -47,7 +47,7 @@ void Calculator::AllClear() {
 }
 
 void Calculator::ShowResult(double value) {
-  window_.SetText(FormatDisplay(value));
+  window_.SetText(FormatDisplay(value, separators_));
 }
 
 void Calculator::AddOrSubtract(Sign sign) {
@@ -136,7 +136,7 @@ void Calculator::ReadEntry() {
   // The display may hold separators: a result edited by the user (1,234 with
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.
-  state_.Entry = ReadSeparatedNumber(window_.Text(), CurrentSeparators());
+  state_.Entry = ReadSeparatedNumber(window_.Text(), separators_);
 }
 
 }  // namespace zumivo

@@ -34,14 +34,14 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
 // only at 10^100: a few powers on each side of 10^18 and of 10^100 give
 // every shape that all powers up to 10^308 give (DisplayWidthTest compares
 // the two), for an eighth of the formatting.
-QStringList DisplayTextShapes() {
+QStringList DisplayTextShapes(const Separators& separators) {
   QSet<QString> shapes;
   for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
     for (const auto& [from, to] : {std::pair{-16, 21}, std::pair{98, 102}}) {
       for (int k = from; k <= to; ++k) {
         double value = -fraction * std::pow(10.0, k);
         for (int step = 0; step < 8; ++step) {
-          QString text = QString::fromStdString(FormatDisplay(value));
+          QString text = QString::fromStdString(FormatDisplay(value, separators));
           for (QChar& c : text)
             if (c.isDigit()) c = u'0';
           shapes.insert(text);
@@ -55,18 +55,18 @@ QStringList DisplayTextShapes() {
   return list;
 }
 
-QStringList WidestDisplayTexts(const QPlainTextEdit& box) {
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators) {
   const QFontMetricsF metrics(box.font(), &box);
   const QChar digit = WidestDigit(metrics);
-  QStringList texts = DisplayTextShapes();
+  QStringList texts = DisplayTextShapes(separators);
   for (QString& text : texts) text.replace(u'0', digit);
   return texts;
 }
 
-int DisplayWidthNeeded(const QPlainTextEdit& box) {
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators) {
   const QFontMetricsF metrics(box.font(), &box);
   qreal widest = 0;
-  for (const QString& text : WidestDisplayTexts(box))
+  for (const QString& text : WidestDisplayTexts(box, separators))
     widest = std::max(widest, metrics.horizontalAdvance(text));
   const qreal margins = 2 * box.document()->documentMargin();
   const int frame = 2 * box.frameWidth();

@@ -1,7 +1,6 @@
 #include "Startup.h"
 
 #include <QApplication>
-#include <clocale>
 
 #include "AppIcon.h"
 #include "CommandLine.h"
@@ -22,7 +21,7 @@ std::string PrepareDisplay() {
   return {};
 }
 
-void SetUpApplication() {
+Separators SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral(ZUMIVO_NAME));
   QApplication::setApplicationDisplayName(QStringLiteral(ZUMIVO_NAME));
   QApplication::setApplicationVersion(QStringLiteral(ZUMIVO_VERSION));
@@ -31,10 +30,9 @@ void SetUpApplication() {
   InstallQtJapaneseTranslations();
   // Loading Qt's plugins may have touched the floating-point unit.
   UseExtendedPrecision();
-  // QApplication has set the C locale from the environment by now.
-  const std::lconv* conventions = std::localeconv();
-  SetSeparators(SeparatorsFromConventions(conventions->thousands_sep, conventions->decimal_point));
   EnableDetectableAutoRepeat();
+  // QApplication has set the C locale from the environment by now.
+  return SeparatorsOfTheLocale();
 }
 
 void ApplyCommandLine(TForm1& form, const CommandLine& commandLine) {

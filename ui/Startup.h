@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Separators.h"
+
 class TForm1;
 
 namespace zumivo {
@@ -19,9 +21,9 @@ std::string PrepareDisplay();
 
 // Once the application object exists, before the first window: the
 // application's names and icon, Qt's Japanese translations, the extended
-// precision, the separators from the user's numeric conventions and the
-// keyboard's auto-repeat.
-void SetUpApplication();
+// precision and the keyboard's auto-repeat.  Returns the separators of the
+// user's numeric conventions, for the main form.
+Separators SetUpApplication();
 
 // What the command line asks of the main form before it is shown: --tape
 // shows the tape.

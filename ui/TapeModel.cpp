@@ -5,7 +5,8 @@
 
 namespace zumivo {
 
-TapeModel::TapeModel(Tape& tape, QObject* parent) : QAbstractListModel(parent), tape_(tape) {
+TapeModel::TapeModel(Tape& tape, const Separators& separators, QObject* parent)
+    : QAbstractListModel(parent), tape_(tape), separators_(separators) {
   rows_ = static_cast<int>(tape_.Size());
   tape_.AddObserver(this);
 }
@@ -29,7 +30,7 @@ int TapeModel::rowCount(const QModelIndex& parent) const {
 QString TapeModel::AmountText(int row) const {
   const TapeLine& line = tape_[static_cast<std::size_t>(row)];
   if (IsFailure(line.mark)) return ExceptionBoxText(FailureMessage(line.mark));
-  return QString::fromStdString(FormatDisplay(line.amount));
+  return QString::fromStdString(FormatDisplay(line.amount, separators_));
 }
 
 QString TapeModel::MarkText(int row) const {

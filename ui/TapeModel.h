@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QString>
 
+#include "Separators.h"
 #include "Tape.h"
 
 namespace zumivo {
@@ -14,7 +15,8 @@ class TapeModel final : public QAbstractListModel, private TapeObserver {
   Q_OBJECT
 
  public:
-  explicit TapeModel(Tape& tape, QObject* parent = nullptr);
+  // Amounts are written with separators, as the display writes them.
+  TapeModel(Tape& tape, const Separators& separators, QObject* parent = nullptr);
   ~TapeModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +38,7 @@ class TapeModel final : public QAbstractListModel, private TapeObserver {
   void Cleared() override;
 
   Tape& tape_;
+  Separators separators_;
   int rows_ = 0;  // the rows the views know of
 };
 

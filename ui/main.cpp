@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
 
   zumivo::ReportFailures(nullptr, [&] {
-    zumivo::SetUpApplication();
-    TForm1 form;
+    const zumivo::Separators separators = zumivo::SetUpApplication();
+    TForm1 form(separators);
     zumivo::ApplyCommandLine(form, commandLine);
     form.show();
     form.activateWindow();

@@ -10,13 +10,14 @@
 #include "Startup.h"
 #include "Unit1.h"
 
-inline void StartUpAsTheProgramDoes() {
-  zumivo::SetUpApplication();
+// Returns the separators the program would give its main form.
+inline zumivo::Separators StartUpAsTheProgramDoes() {
+  return zumivo::SetUpApplication();
 }
 
 // Null when the window did not become active.
-inline std::unique_ptr<TForm1> NewActiveForm() {
-  auto form = std::make_unique<TForm1>();
+inline std::unique_ptr<TForm1> NewActiveForm(const zumivo::Separators& separators = {}) {
+  auto form = std::make_unique<TForm1>(separators);
   form->show();
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form.get())) return nullptr;

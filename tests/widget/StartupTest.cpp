@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "ActiveForm.h"
@@ -25,11 +26,13 @@ class StartupTest : public QObject {
   void separatorsComeFromTheLocale();
   void commandLineShowsTheTape_data();
   void commandLineShowsTheTape();
+
+ private:
+  Separators separators;
 };
 
 void StartupTest::initTestCase() {
-  SetSeparators(Separators{'x', 'y'});  // so that the start-up must set them
-  StartUpAsTheProgramDoes();
+  separators = StartUpAsTheProgramDoes();
 }
 
 // The desktop matches the window to its menu entry and icon by the desktop
@@ -50,8 +53,8 @@ void StartupTest::windowCarriesOnlyTheSmallIcons() {
 // Run under C.UTF-8: the C conventions' "." and no grouping give the
 // defaults.
 void StartupTest::separatorsComeFromTheLocale() {
-  QCOMPARE(CurrentSeparators().thousands, ',');
-  QCOMPARE(CurrentSeparators().decimal, '.');
+  QCOMPARE(separators.Thousands(), std::string_view(","));
+  QCOMPARE(separators.Decimal(), '.');
 }
 
 void StartupTest::commandLineShowsTheTape_data() {
@@ -71,7 +74,7 @@ void StartupTest::commandLineShowsTheTape() {
   const CommandLine commandLine = ReadCommandLine(int(argv.size()), argv.data());
   QVERIFY(!commandLine.exitCode);
 
-  TForm1 form;
+  TForm1 form(separators);
   const int height = form.height();
   ApplyCommandLine(form, commandLine);
   form.show();
