@@ -6,16 +6,34 @@
 namespace zumivo {
 
 void Calculator::Memo1KeyDown(VirtualKey key) {
+  // The key types into the display (or moves in it): from now on its text
+  // is the user's until the calculator writes it again.  An operator only
+  // leaves its own character in the emptied display, which a replay types
+  // again.
+  displayFromUser_ = !IsKeypadOperator(key);
+  // The keys whose going down changes more than the text typed are kept
+  // for a replay: those that end a result's protection, and the operators,
+  // which clear the display (and leave their character there if their
+  // release fails).
+  if (!IsLetterOrDigitKey(key) || IsKeypadOperator(key)) NoteKeyDown(key);
+  KeyDownEffects(key);
+  if (IsArrow(key)) DoTotal();
+}
+
+void Calculator::KeyDownEffects(VirtualKey key) {
   // Any key that is not a letter or digit ends a result's protection, so the
   // user can edit it (Backspace, Home, or even a lone Ctrl).
   if (!IsLetterOrDigitKey(key)) state_.ResultShown = 0;
   // A digit after a result starts a new number; an operator always replaces
   // the display with its own character, which its release then overwrites.
-  if (state_.ResultShown > 0 || IsKeypadOperator(key)) window_.Clear();
-  if (IsArrow(key)) DoTotal();
+  if (state_.ResultShown > 0 || IsKeypadOperator(key)) window_->Clear();
 }
 
 void Calculator::DoTotal() {
+  Run(StepKind::Total);
+}
+
+void Calculator::ShowTotal() {
   CalculatorState& s = state_;
   tape_.Append(s.Sum, s.PendingOp == OpTotalShown ? TapeMark::TotalCleared : TapeMark::Total);
   if (s.PendingOp == OpTotalShown) {
@@ -24,11 +42,11 @@ void Calculator::DoTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  window_.SetText(FormatDisplay(s.Sum));
+  Write(FormatDisplay(s.Sum));
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = 1;
-  window_.PlaceCaretAtEnd();
+  window_->PlaceCaretAtEnd();
 }
 
 }  // namespace zumivo

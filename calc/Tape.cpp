@@ -62,11 +62,62 @@ void Tape::SetNote(std::size_t line, std::string note) {
   for (TapeObserver* o : observers_) o->NoteChanged(line);
 }
 
+std::unordered_map<std::size_t, TapeLineExtra> Tape::TakeExtrasFrom(std::size_t from) {
+  std::unordered_map<std::size_t, TapeLineExtra> taken;
+  for (auto it = extras_.begin(); it != extras_.end();) {
+    if (it->first >= from) {
+      taken.insert(extras_.extract(it++));
+    } else {
+      ++it;
+    }
+  }
+  return taken;
+}
+
+void Tape::PutExtra(std::size_t line, TapeLineExtra extra) {
+  if (extra.note.empty() && !extra.corrected) return;
+  extras_[line] = std::move(extra);
+}
+
+void Tape::SetCorrected(std::size_t line, bool corrected, double original) {
+  TapeLineExtra& extra = extras_[line];
+  extra.corrected = corrected;
+  extra.originalAmount = corrected ? original : 0;
+  if (extra.note.empty() && !corrected) extras_.erase(line);
+}
+
+Tape::Contents Tape::TakeContents() {
+  Contents contents{std::move(lines_), std::move(extras_)};
+  lines_ = {};
+  extras_ = {};
+  for (TapeObserver* o : observers_) o->Cleared();
+  return contents;
+}
+
+void Tape::PrependContents(Contents contents) {
+  const std::size_t oldSize = lines_.size();
+  const std::size_t shift = contents.lines.size();
+  contents.lines.insert(contents.lines.end(), lines_.begin(), lines_.end());
+  lines_ = std::move(contents.lines);
+  for (auto& [line, extra] : extras_) contents.extras.emplace(line + shift, std::move(extra));
+  extras_ = std::move(contents.extras);
+  for (TapeObserver* o : observers_) o->LinesReplaced(0, oldSize);
+}
+
+TapeMark FailureMark(const EMathError& failure) {
+  if (dynamic_cast<const EZeroDivide*>(&failure)) return TapeMark::ZeroDivide;
+  if (dynamic_cast<const EInvalidOp*>(&failure)) return TapeMark::InvalidOp;
+  return TapeMark::Overflow;
+}
+
+void ThrowFailure(TapeMark mark) {
+  if (mark == TapeMark::ZeroDivide) throw EZeroDivide();
+  if (mark == TapeMark::InvalidOp) throw EInvalidOp();
+  throw EOverflow();
+}
+
 void Tape::AppendFailure(const EMathError& failure) {
-  TapeMark mark = TapeMark::Overflow;
-  if (dynamic_cast<const EZeroDivide*>(&failure)) mark = TapeMark::ZeroDivide;
-  if (dynamic_cast<const EInvalidOp*>(&failure)) mark = TapeMark::InvalidOp;
-  Append(0, mark);
+  Append(0, FailureMark(failure));
 }
 
 }  // namespace zumivo

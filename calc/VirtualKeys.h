@@ -66,6 +66,17 @@ inline constexpr bool IsKeypadOperator(VirtualKey key) {
   return key == vk::Add || key == vk::Subtract || key == vk::Multiply || key == vk::Divide;
 }
 
+// The character a keypad operator key types into the display.
+inline constexpr char KeypadOperatorCharacter(VirtualKey key) {
+  switch (key) {
+    case vk::Add: return '+';
+    case vk::Subtract: return '-';
+    case vk::Multiply: return '*';
+    case vk::Divide: return '/';
+    default: return '\0';
+  }
+}
+
 inline constexpr bool IsArrow(VirtualKey key) {
   return key >= vk::Left && key <= vk::Down;
 }
