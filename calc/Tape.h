@@ -94,6 +94,10 @@ class Tape {
     return it == extras_.end() ? std::string_view{} : std::string_view{it->second.note};
   }
   void SetNote(std::size_t line, std::string note);
+  bool HasNotes() const {
+    return std::any_of(extras_.begin(), extras_.end(),
+                       [](const auto& extra) { return !extra.second.note.empty(); });
+  }
   // The line's extras, or nullptr when it has none.
   const TapeLineExtra* Extra(std::size_t line) const {
     const auto it = extras_.find(line);

@@ -10,6 +10,7 @@
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
+#include "TapeEditor.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
 #include "TotalButton.h"
@@ -42,8 +43,10 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same three commands
+  QMenu* TapePopup1;  // the panel's context menu: the line commands and the same three
   zumivo::TapePanel* TapeList1;
+  // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
+  zumivo::TapeEditor* TapeEditor1;
 
   // Event handlers.
   void Memo1KeyUp(QObject* Sender, zumivo::VirtualKey& Key, Qt::KeyboardModifiers Shift);
@@ -65,6 +68,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
 
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
+  zumivo::Calculator& Calculator() { return calculator_; }
 
   // zumivo::CalculatorWindow: the display and the Repeat option.
   std::string Text() const override;
@@ -77,7 +81,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void PasteFromClipboard() override;
   bool RepeatChecked() const override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void PlaceTape();
   void BuildMenu();
   void BuildControls();
   void BuildTape();
@@ -88,4 +96,5 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Goes before the calculator whose tape it reads; the panel lets go of it
   // when it goes.
   std::unique_ptr<zumivo::TapeModel> tapeModel_;
+  int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };
