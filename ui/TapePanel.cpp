@@ -64,7 +64,7 @@ int TapePanel::AmountRight() const {
 
 int TapePanel::CurrentRow() const {
   const QModelIndex current = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
-  if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), {})) return -1;
+  if (!current.isValid() || !selectionModel()->isSelected(current)) return -1;
   return current.row();
 }
 

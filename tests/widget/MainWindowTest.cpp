@@ -259,13 +259,15 @@ void MainWindowTest::menuIsTheTable() {
   QVERIFY(form->N1->shortcut().isEmpty());
   const QList<QAction*> drop = form->Edit5->actions();
   // The tape's items follow the four of the table.
-  QCOMPARE(drop.size(), 10);
+  QCOMPARE(drop.size(), 11);
   QCOMPARE(drop[0], form->Copy1);
   QCOMPARE(drop[1], form->Paste1);
   QCOMPARE(drop[2], form->N2);
   QCOMPARE(drop[3], form->Repeat1);
-  QCOMPARE(drop.mid(4), QList<QAction*>({form->N3, form->TapeCopy1, form->TapeSave1,
-                                         form->TapeClear1, form->N4, form->Tape1}));
+  QCOMPARE(drop.mid(4),
+           QList<QAction*>({form->N3, form->TapeCopy1, form->TapeSave1, form->TapeClear1,
+                            form->TapeEditor1->Correct1, form->N4, form->Tape1}));
+  QCOMPARE(form->TapeEditor1->Correct1->text(), QStringLiteral("訂正..."));
   QCOMPARE(form->Copy1->text(), QStringLiteral("コピー"));
   QCOMPARE(form->Paste1->text(), QStringLiteral("貼り付け"));
   QVERIFY(form->N2->isSeparator());
