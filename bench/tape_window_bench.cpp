@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   TForm1 form;
   form.show();
   QApplication::processEvents();
-  zumivo::VirtualKey add = zumivo::vk::Add;
+  const zumivo::VirtualKey add = zumivo::vk::Add;
   QElapsedTimer timer;
 
   // The same key with the panel hidden and shown: what showing it costs.
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     form.TapeClear1->trigger();
     QApplication::processEvents();
     timer.start();
-    for (int i = 0; i < kSample; ++i) form.Memo1KeyUp(nullptr, add, {});
+    for (int i = 0; i < kSample; ++i) form.Memo1KeyUp(add);
     QApplication::processEvents();
     std::printf("keypad + with the panel %s: %.2f us per key\n", shown ? "shown" : "hidden",
                 Ms(timer) * 1000 / kSample);
@@ -48,11 +48,11 @@ int main(int argc, char** argv) {
 
   // Keypad + released a million times, each with the panel shown and
   // following the newest line.
-  form.Memo1KeyUp(nullptr, add, {});
+  form.Memo1KeyUp(add);
   QApplication::processEvents();
   const zumivo::bench::Memory before = zumivo::bench::MemoryNow();
   timer.restart();
-  for (int i = 1; i < kMillion; ++i) form.Memo1KeyUp(nullptr, add, {});
+  for (int i = 1; i < kMillion; ++i) form.Memo1KeyUp(add);
   QApplication::processEvents();
   const double keying = Ms(timer);
   const zumivo::bench::Memory after = zumivo::bench::MemoryNow();

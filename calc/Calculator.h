@@ -15,19 +15,22 @@
 
 namespace zumivo {
 
-enum PendingOperation : std::int32_t {
-  OpNone = 0,
-  OpMultiply = 1,
-  OpDivide = 2,
-  OpTotalShown = 9,
+// What the next + or - (or * or /) works on.  The numbers are the ones the
+// conformance driver prints.
+enum class PendingOperation : std::int32_t {
+  OpNone = 0,        // nothing pending: + and - work on the running total
+  OpMultiply = 1,    // a * chain is open
+  OpDivide = 2,      // a / chain is open
+  OpTotalShown = 9,  // the Total command showed the total: given again, it clears it
 };
+using enum PendingOperation;
 
 struct CalculatorState {
-  double Sum = 0;                // the running total
-  double Entry = 0;              // the operand of the next operator key
-  double LastResult = 0;         // the value last computed or taken over by an operator key
-  std::int32_t ResultShown = 0;  // 1 while the display holds a value we wrote
-  std::int32_t PendingOp = OpNone;
+  double Sum = 0;            // the running total
+  double Entry = 0;          // the operand of the next operator key
+  double LastResult = 0;     // the value last computed or taken over by an operator key
+  bool ResultShown = false;  // while the display holds a value we wrote
+  PendingOperation PendingOp = OpNone;
 };
 
 // Why a line cannot be corrected or deleted as asked.
@@ -144,7 +147,7 @@ class Calculator final : private TapeObserver {
   enum class Sign { Plus, Minus };
   void AddOrSubtract(Sign sign);
   void MultiplyOrDivide(PendingOperation next);
-  void RecordAddOrSubtract(std::int32_t op, bool subtract, double keyed, bool totalOverflowed);
+  void RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed, bool totalOverflowed);
   void ReadEntry();
   void ShowResult(double value);
 

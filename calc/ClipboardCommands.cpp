@@ -27,7 +27,7 @@ void Calculator::Paste() {
   } catch (const EMathError& failure) {
     window_->PlaceCaretAtEnd();
     displayFromUser_ = true;  // the pasted text: the record does not keep it
-    Run(StepKind::PasteFailed, static_cast<double>(FailureMark(failure)));
+    Run(StepKind::PasteFailed, static_cast<double>(failure.Kind()));
   }
   Run(StepKind::Paste, value);
 }
@@ -37,7 +37,7 @@ void Calculator::PasteAmount(double value) {
   AppendKeyed(state_.Sum, TapeMark::Pasted);
   Write(FormatDisplay(state_.Sum));
   window_->PlaceCaretAtEnd();
-  state_.ResultShown = 1;
+  state_.ResultShown = true;
 }
 
 }  // namespace zumivo

@@ -27,7 +27,8 @@ struct Decimal {
 // s × 10^n with at most two roundings to extended, the second factor a
 // multiple of 32 digits.  Exactly these roundings, in this order, give the
 // generated digits identical, bit for bit, to the ones the display has
-// always shown; one more or one less rounding changes the 18th digit.
+// always shown; one more or one less rounding changes the 18th digit
+// (FormatDisplayTest.ShowsTheBinaryValueThroughUpTo18Digits, 5,221.62...).
 Extended ScaleByPowerOfTen(Extended s, int n) {
   if (n > 0) {
     s *= pow10::kSmall[n % 32];

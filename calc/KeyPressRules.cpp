@@ -23,10 +23,10 @@ void Calculator::Memo1KeyDown(VirtualKey key) {
 void Calculator::KeyDownEffects(VirtualKey key) {
   // Any key that is not a letter or digit ends a result's protection, so the
   // user can edit it (Backspace, Home, or even a lone Ctrl).
-  if (!IsLetterOrDigitKey(key)) state_.ResultShown = 0;
+  if (!IsLetterOrDigitKey(key)) state_.ResultShown = false;
   // A digit after a result starts a new number; an operator always replaces
   // the display with its own character, which its release then overwrites.
-  if (state_.ResultShown > 0 || IsKeypadOperator(key)) window_->Clear();
+  if (state_.ResultShown || IsKeypadOperator(key)) window_->Clear();
 }
 
 void Calculator::DoTotal() {
@@ -45,7 +45,7 @@ void Calculator::ShowTotal() {
   Write(FormatDisplay(s.Sum));
   s.LastResult = 0;
   s.Entry = s.Sum;
-  s.ResultShown = 1;
+  s.ResultShown = true;
   window_->PlaceCaretAtEnd();
 }
 

@@ -53,7 +53,7 @@ void Calculator::NoteKeyDown(VirtualKey key) {
 // matters: the read sets everything that key did.
 void Calculator::EnterAmount(double value) {
   BeginPending();
-  state_.ResultShown = 0;
+  state_.ResultShown = false;
   state_.Entry = value;
   pendingEntry_ = true;
   entryRead_ = value;
@@ -85,7 +85,7 @@ void Calculator::Run(StepKind kind, double amount) {
   try {
     Perform(kind, amount);
   } catch (const EMathError& failure) {
-    tape_.AppendFailure(failure);
+    tape_.AppendFailure(failure.Kind());
     EndStep();
     throw;
   }
@@ -100,7 +100,9 @@ void Calculator::Perform(StepKind kind, double amount) {
   switch (kind) {
     case StepKind::KeyDown:
     case StepKind::Read: break;
-    case StepKind::ReadFailed: state_.ResultShown = 0; ThrowFailure(static_cast<TapeMark>(amount));
+    case StepKind::ReadFailed:
+      state_.ResultShown = false;
+      throw EMathError(static_cast<MathFailure>(amount));
     case StepKind::ClearEntry: ClearEntry(); break;
     case StepKind::AllClear: AllClear(); break;
     case StepKind::Add: AddOrSubtract(Sign::Plus); break;
@@ -109,7 +111,7 @@ void Calculator::Perform(StepKind kind, double amount) {
     case StepKind::Divide: MultiplyOrDivide(OpDivide); break;
     case StepKind::Total: ShowTotal(); break;
     case StepKind::Paste: PasteAmount(amount); break;
-    case StepKind::PasteFailed: ThrowFailure(static_cast<TapeMark>(amount));
+    case StepKind::PasteFailed: throw EMathError(static_cast<MathFailure>(amount));
   }
 }
 

@@ -39,7 +39,8 @@ inline constexpr std::uint8_t KeyedLine = 8;   // the step's first line shows it
 }  // namespace step
 
 struct KeyedStep {
-  double amount = 0;       // the Entry read (HasEntry), or the pasted number (Paste)
+  double amount =
+      0;  // the Entry read (HasEntry), the pasted number (Paste), or the failure (…Failed)
   std::uint32_t line = 0;  // the tape's first line that the step wrote
   VirtualKey keyDown = 0;
   StepKind kind = StepKind::KeyDown;

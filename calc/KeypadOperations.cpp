@@ -49,7 +49,7 @@ void Calculator::ShowResult(double value) {
 }
 
 void Calculator::AddOrSubtract(Sign sign) {
-  const std::int32_t op = state_.PendingOp;
+  const PendingOperation op = state_.PendingOp;
   const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
   const double keyed = s.Entry;
@@ -86,7 +86,7 @@ void Calculator::AddOrSubtract(Sign sign) {
   RecordAddOrSubtract(op, subtract, keyed, totalOverflowed);
   // Without Repeat, a second + adds nothing.
   if (!window_->RepeatChecked()) s.Entry = 0;
-  s.ResultShown = 1;
+  s.ResultShown = true;
   s.PendingOp = OpNone;
   window_->PlaceCaretAtEnd();
 
@@ -104,7 +104,7 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
   }
   AppendKeyed(s.Entry, next == OpMultiply ? TapeMark::Multiply : TapeMark::Divide);
   ShowResult(s.LastResult);
-  s.ResultShown = 1;
+  s.ResultShown = true;
   s.PendingOp = next;
   window_->PlaceCaretAtEnd();
 }
@@ -115,7 +115,7 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
 // total plus (minus) that amount is the new total.  When the total overflowed
 // it kept its old value: the chain still closed, but no amount went in, and
 // the failure line follows.
-void Calculator::RecordAddOrSubtract(std::int32_t op, bool subtract, double keyed,
+void Calculator::RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed,
                                      bool totalOverflowed) {
   const TapeMark mark = subtract ? TapeMark::Subtract : TapeMark::Add;
   if (op == OpNone) {
@@ -130,7 +130,7 @@ void Calculator::RecordAddOrSubtract(std::int32_t op, bool subtract, double keye
 }
 
 void Calculator::ReadEntry() {
-  state_.ResultShown = 0;
+  state_.ResultShown = false;
   // The display may hold separators: a result edited by the user (1,234 with
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.
@@ -138,7 +138,7 @@ void Calculator::ReadEntry() {
   try {
     value = ReadSeparatedNumber(window_->Text(), CurrentSeparators());
   } catch (const EMathError& failure) {
-    Run(StepKind::ReadFailed, static_cast<double>(FailureMark(failure)));
+    Run(StepKind::ReadFailed, static_cast<double>(failure.Kind()));
   }
   EnterAmount(value);
 }

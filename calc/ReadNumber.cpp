@@ -81,7 +81,9 @@ double SignedZero(bool negative) {
 
 // 10^m for 1 <= m <= 4932, built the way the reading rule always built it:
 // 10^(m mod 8), then times 10^8, 10^16, ... 10^4096 for each set bit of m,
-// each product rounded to extended.
+// each product rounded to extended.  Another order of the same products
+// reads some texts one bit apart
+// (ReadNumber.RoundsTwiceAndCanLandOnTheNeighbourOfTheNearestDouble).
 Extended PowerOfTen(std::int64_t m) {
   Extended q = pow10::kSmall[m & 7];
   for (int j = 3; (m >> j) != 0; ++j) {

@@ -1,11 +1,9 @@
 #include "Stroke.h"
 
-#include "MathErrors.h"
-
 namespace zumivo {
 
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key) {
-  std::optional<std::string> failure = MathFailureOf([&] {
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key) {
+  std::optional<MathFailure> failure = MathFailureOf([&] {
     calculator.Memo1KeyDown(key);
     box.ApplyKey(key);
   });

@@ -4,15 +4,15 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
+#include "MathErrors.h"
 #include "VirtualKeys.h"
 
 namespace zumivo {
 
-// Returns the class name of the failure, if any; with two, the later one.
-std::optional<std::string> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
+// Returns the kind of failure, if any; with two, the later one.
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
 
 }  // namespace zumivo

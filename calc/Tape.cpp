@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "MathErrors.h"
-
 namespace zumivo {
 
 std::string_view MarkText(TapeMark mark) {
@@ -28,27 +26,19 @@ bool IsFailure(TapeMark mark) {
   return mark == TapeMark::ZeroDivide || mark == TapeMark::InvalidOp || mark == TapeMark::Overflow;
 }
 
-namespace {
-
-// The failures themselves hold the class names and messages; one of each
-// serves every line.
-const EMathError& Failure(TapeMark mark) {
-  static const EZeroDivide zeroDivide;
-  static const EInvalidOp invalidOp;
-  static const EOverflow overflow;
-  if (mark == TapeMark::ZeroDivide) return zeroDivide;
-  if (mark == TapeMark::InvalidOp) return invalidOp;
-  return overflow;
+TapeMark FailureMark(MathFailure kind) {
+  switch (kind) {
+    case MathFailure::ZeroDivide: return TapeMark::ZeroDivide;
+    case MathFailure::InvalidOp: return TapeMark::InvalidOp;
+    case MathFailure::Overflow: break;
+  }
+  return TapeMark::Overflow;
 }
 
-}  // namespace
-
-std::string_view FailureClassName(TapeMark mark) {
-  return Failure(mark).ClassName();
-}
-
-std::string_view FailureMessage(TapeMark mark) {
-  return Failure(mark).what();
+MathFailure FailureOf(TapeMark mark) {
+  if (mark == TapeMark::ZeroDivide) return MathFailure::ZeroDivide;
+  if (mark == TapeMark::InvalidOp) return MathFailure::InvalidOp;
+  return MathFailure::Overflow;
 }
 
 void Tape::SetNote(std::size_t line, std::string note) {
@@ -102,22 +92,6 @@ void Tape::PrependContents(Contents contents) {
   for (auto& [line, extra] : extras_) contents.extras.emplace(line + shift, std::move(extra));
   extras_ = std::move(contents.extras);
   for (TapeObserver* o : observers_) o->LinesReplaced(0, oldSize);
-}
-
-TapeMark FailureMark(const EMathError& failure) {
-  if (dynamic_cast<const EZeroDivide*>(&failure)) return TapeMark::ZeroDivide;
-  if (dynamic_cast<const EInvalidOp*>(&failure)) return TapeMark::InvalidOp;
-  return TapeMark::Overflow;
-}
-
-void ThrowFailure(TapeMark mark) {
-  if (mark == TapeMark::ZeroDivide) throw EZeroDivide();
-  if (mark == TapeMark::InvalidOp) throw EInvalidOp();
-  throw EOverflow();
-}
-
-void Tape::AppendFailure(const EMathError& failure) {
-  Append(0, FailureMark(failure));
 }
 
 }  // namespace zumivo

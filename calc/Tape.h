@@ -20,11 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MathErrors.h"
 #include "TapeObserver.h"
 
 namespace zumivo {
-
-class EMathError;
 
 enum class TapeMark : std::uint8_t {
   Add,           // "+": the amount added to the total
@@ -61,13 +60,17 @@ struct TapeLineExtra {
 // The mark as printed on the tape, in UTF-8 ("!" for every failure).
 std::string_view MarkText(TapeMark mark);
 bool IsFailure(TapeMark mark);
+// The line of a failure, and back: the kind of failure a line records.
+TapeMark FailureMark(MathFailure kind);
+MathFailure FailureOf(TapeMark mark);  // mark: IsFailure
 // For a failure line: the failure's class name (EZeroDivide, EInvalidOp,
 // EOverflow) and its message (as EMathError::what() gives it).
-std::string_view FailureClassName(TapeMark mark);
-std::string_view FailureMessage(TapeMark mark);
-// The failure line's mark for a failure, and the failure for its mark.
-TapeMark FailureMark(const EMathError& failure);
-[[noreturn]] void ThrowFailure(TapeMark mark);
+inline std::string_view FailureClassName(TapeMark mark) {
+  return ClassName(FailureOf(mark));
+}
+inline std::string_view FailureMessage(TapeMark mark) {
+  return Message(FailureOf(mark));
+}
 
 class Tape {
  public:
@@ -76,7 +79,7 @@ class Tape {
     if (rewriting_) return;
     for (TapeObserver* o : observers_) o->LinesAppended(lines_.size() - 1);
   }
-  void AppendFailure(const EMathError& failure);
+  void AppendFailure(MathFailure kind) { Append(0, FailureMark(kind)); }
   void Clear() {
     lines_.clear();
     lines_.shrink_to_fit();

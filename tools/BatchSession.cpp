@@ -127,13 +127,14 @@ std::optional<std::size_t> ParseLineNumber(std::string_view text) {
 
 BatchSession::BatchSession() : calculator_(std::make_unique<Calculator>(box_)) {}
 
-std::string BatchSession::StateLine(const std::optional<std::string>& failure) const {
+std::string BatchSession::StateLine(std::optional<MathFailure> failure) const {
   const CalculatorState& s = calculator_->State();
   const std::string text = box_.Text();
   std::string line = text.empty() ? "-" : HexBytes(text);
   line += " Sum=" + Hex16(s.Sum) + " Entry=" + Hex16(s.Entry) + " Last=" + Hex16(s.LastResult) +
-          " Shown=" + std::to_string(s.ResultShown) + " Op=" + std::to_string(s.PendingOp);
-  if (failure) line += " ! " + *failure;
+          " Shown=" + (s.ResultShown ? "1" : "0") +
+          " Op=" + std::to_string(static_cast<int>(s.PendingOp));
+  if (failure) line += " ! " + std::string(ClassName(*failure));
   return line;
 }
 
@@ -161,7 +162,9 @@ std::string BatchSession::Answer(std::string_view line) {
     const std::optional<std::string> text = ParseHexBytes(args == 1 ? w[1] : "");
     if (!text) return Error("read takes lower-case hex bytes");
     std::string answer;
-    if (auto failure = MathFailureOf([&] { answer = Hex16(ReadNumber(*text)); })) return *failure;
+    if (auto failure = MathFailureOf([&] { answer = Hex16(ReadNumber(*text)); })) {
+      return std::string(ClassName(*failure));
+    }
     return answer;
   }
   if (verb == "separators") {

@@ -8,6 +8,7 @@
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
+#include "MathErrors.h"
 
 namespace zumivo {
 
@@ -20,7 +21,7 @@ class BatchSession {
   std::string Answer(std::string_view line);
 
  private:
-  std::string StateLine(const std::optional<std::string>& failure) const;
+  std::string StateLine(std::optional<MathFailure> failure) const;
   template <typename Action>
   std::string Act(Action action);
 

@@ -106,9 +106,9 @@ bool DisplayMemo::event(QEvent* e) {
 
 void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   CommitPendingPaste();
-  VirtualKey key = WindowsVirtualKey(*e);
+  const VirtualKey key = WindowsVirtualKey(*e);
   const bool handled = ReportFailures(this, [&] {
-    if (OnKeyDown) OnKeyDown(this, key, KeyModifiers(*e));
+    if (OnKeyDown) OnKeyDown(key);
   });
   if (!handled) {
     e->accept();
@@ -132,10 +132,10 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
 void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
   // A held key comes up once: the releases Qt reports between repeats are
   // not key strokes.  A Tab that moved the focus away comes up elsewhere.
-  VirtualKey key = WindowsVirtualKey(*e);
+  const VirtualKey key = WindowsVirtualKey(*e);
   if (!e->isAutoRepeat() && down_.remove(key) && hasFocus()) {
     ReportFailures(this, [&] {
-      if (OnKeyUp) OnKeyUp(this, key, KeyModifiers(*e));
+      if (OnKeyUp) OnKeyUp(key);
     });
   }
   QPlainTextEdit::keyReleaseEvent(e);

@@ -43,8 +43,8 @@ class DisplayMemo final : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  using KeyHandler =
-      std::function<void(QObject* sender, VirtualKey& key, Qt::KeyboardModifiers shift)>;
+  // The key's code; what it does depends on the code alone.
+  using KeyHandler = std::function<void(VirtualKey key)>;
 
   // The longest text the box takes from a paste, in UTF-16 code units.
   static constexpr qsizetype kMaxPastedCharacters = 32767;

@@ -1,5 +1,5 @@
 // How wide the display must be to show every number in full.  The stored
-// layout gives the display 158 px, drawn for a font whose digits are
+// layout (FormLayout.h) sizes the display for a font whose digits are
 // narrower than the Japanese gothic faces of a Linux desktop; a result that
 // wrapped onto the hidden second line would show only its tail, a plainly
 // wrong number.  So the width is measured at start, with the font and the

@@ -12,25 +12,13 @@
 
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
+#include "FormLayout.h"
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
 #include "TapeFile.h"
 #include "VersionBox.h"
 
-namespace {
-
-// The layout, in pixels at 96 dpi, relative to the client area below the
-// menu bar; Qt's high-DPI scaling takes it to other resolutions.
-constexpr QRect kMemo1Geometry(56, 8, 158, 23);
-constexpr QRect kButton1Geometry(6, 8, 43, 23);
-constexpr QSize kClientSize(218, 36);
-constexpr QPoint kWindowPosition(215, 134);
-// The tape panel, below the display and the button; the window grows by
-// kTapeGrowth while it is shown.
-constexpr QRect kTapeGeometry(6, 36, 208, 150);
-constexpr int kTapeGrowth = 156;
-
-}  // namespace
+using namespace zumivo::layout;
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   setObjectName(QStringLiteral("Form1"));
@@ -100,7 +88,7 @@ void TForm1::BuildMenu() {
   // first and let Repeat1Click do it.
   connect(Repeat1, &QAction::triggered, this, [this] {
     Repeat1->setChecked(!Repeat1->isChecked());
-    zumivo::ReportFailures(this, [&] { Repeat1Click(Repeat1); });
+    zumivo::ReportFailures(this, [&] { Repeat1Click(); });
   });
   Wire(N1, &TForm1::N1Click);
   // Here the check mark is the panel's state: Qt's flip is what we want.
@@ -110,9 +98,9 @@ void TForm1::BuildMenu() {
   Wire(TapeClear1, &TForm1::TapeClear1Click);
 }
 
-void TForm1::Wire(QAction* item, void (TForm1::*handler)(QObject*)) {
+void TForm1::Wire(QAction* item, void (TForm1::*handler)()) {
   connect(item, &QAction::triggered, this,
-          [this, item, handler] { zumivo::ReportFailures(this, [&] { (this->*handler)(item); }); });
+          [this, handler] { zumivo::ReportFailures(this, [&] { (this->*handler)(); }); });
 }
 
 void TForm1::BuildControls() {
@@ -128,12 +116,8 @@ void TForm1::BuildControls() {
       "The amount being keyed or the last result. Key amounts on the numeric keypad."));
   Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcut(),
                            Repeat1->shortcut(), Tape1->shortcut()});
-  Memo1->OnKeyDown = [this](QObject* sender, zumivo::VirtualKey& key, Qt::KeyboardModifiers shift) {
-    Memo1KeyDown(sender, key, shift);
-  };
-  Memo1->OnKeyUp = [this](QObject* sender, zumivo::VirtualKey& key, Qt::KeyboardModifiers shift) {
-    Memo1KeyUp(sender, key, shift);
-  };
+  Memo1->OnKeyDown = [this](zumivo::VirtualKey key) { Memo1KeyDown(key); };
+  Memo1->OnKeyUp = [this](zumivo::VirtualKey key) { Memo1KeyUp(key); };
 
   Button1 = new zumivo::TotalButton(QStringLiteral("Total"), client);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -142,7 +126,7 @@ void TForm1::BuildControls() {
   Button1->setAccessibleDescription(
       QStringLiteral("Shows the running total; pressed twice in a row, clears it."));
   connect(Button1, &QPushButton::clicked, this,
-          [this] { zumivo::ReportFailures(this, [&] { Button1Click(Button1); }); });
+          [this] { zumivo::ReportFailures(this, [&] { Button1Click(); }); });
 
   setTabOrder(Memo1, Button1);
   Memo1->setFocus(Qt::OtherFocusReason);
@@ -198,42 +182,42 @@ void TForm1::BuildTape() {
   TapeList1->SetContextMenu(TapePopup1);
 }
 
-void TForm1::Memo1KeyUp(QObject*, zumivo::VirtualKey& Key, Qt::KeyboardModifiers) {
+void TForm1::Memo1KeyUp(zumivo::VirtualKey Key) {
   calculator_.Memo1KeyUp(Key);
 }
 
-void TForm1::Exit1Click(QObject*) {
+void TForm1::Exit1Click() {
   close();
 }
 
-void TForm1::Memo1KeyDown(QObject*, zumivo::VirtualKey& Key, Qt::KeyboardModifiers) {
+void TForm1::Memo1KeyDown(zumivo::VirtualKey Key) {
   calculator_.Memo1KeyDown(Key);
 }
 
-void TForm1::Copy1Click(QObject*) {
+void TForm1::Copy1Click() {
   calculator_.Copy();
 }
 
-void TForm1::Paste1Click(QObject*) {
+void TForm1::Paste1Click() {
   calculator_.Paste();
 }
 
-void TForm1::N1Click(QObject*) {
+void TForm1::N1Click() {
   zumivo::ShowVersionBox(this);
 }
 
-void TForm1::Button1Click(QObject*) {
+void TForm1::Button1Click() {
   calculator_.DoTotal();
   // Back to the display, so the next keypad key reaches it; setFocus sends
   // no key event, so neither of the display's handlers runs.
   Memo1->setFocus(Qt::TabFocusReason);
 }
 
-void TForm1::Repeat1Click(QObject*) {
+void TForm1::Repeat1Click() {
   Repeat1->setChecked(!Repeat1->isChecked());
 }
 
-void TForm1::Tape1Click(QObject*) {
+void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();
   if (show == TapeList1->isVisibleTo(this)) return;
   TapeList1->setVisible(show);
@@ -257,11 +241,11 @@ void TForm1::Tape1Click(QObject*) {
   resize(width(), grown);
 }
 
-void TForm1::TapeCopy1Click(QObject*) {
+void TForm1::TapeCopy1Click() {
   QGuiApplication::clipboard()->setText(tapeModel_->PlainText());
 }
 
-void TForm1::TapeSave1Click(QObject*) {
+void TForm1::TapeSave1Click() {
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("テープを保存"), QStringLiteral("テープ.txt"),
       QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
@@ -278,7 +262,7 @@ bool TForm1::SaveTapeTo(const QString& path) {
   return false;
 }
 
-void TForm1::TapeClear1Click(QObject*) {
+void TForm1::TapeClear1Click() {
   TapeEditor1->ClearTape();
 }
 

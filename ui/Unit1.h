@@ -49,18 +49,18 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TapeEditor* TapeEditor1;
 
   // Event handlers.
-  void Memo1KeyUp(QObject* Sender, zumivo::VirtualKey& Key, Qt::KeyboardModifiers Shift);
-  void Exit1Click(QObject* Sender);
-  void Memo1KeyDown(QObject* Sender, zumivo::VirtualKey& Key, Qt::KeyboardModifiers Shift);
-  void Copy1Click(QObject* Sender);
-  void Paste1Click(QObject* Sender);
-  void N1Click(QObject* Sender);
-  void Button1Click(QObject* Sender);
-  void Repeat1Click(QObject* Sender);
-  void Tape1Click(QObject* Sender);
-  void TapeCopy1Click(QObject* Sender);
-  void TapeSave1Click(QObject* Sender);
-  void TapeClear1Click(QObject* Sender);
+  void Memo1KeyUp(zumivo::VirtualKey Key);
+  void Exit1Click();
+  void Memo1KeyDown(zumivo::VirtualKey Key);
+  void Copy1Click();
+  void Paste1Click();
+  void N1Click();
+  void Button1Click();
+  void Repeat1Click();
+  void Tape1Click();
+  void TapeCopy1Click();
+  void TapeSave1Click();
+  void TapeClear1Click();
 
   // Writes the tape's text to path; a failure is shown in the error box and
   // leaves no file behind.  Returns whether it was written.
@@ -90,7 +90,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void BuildControls();
   void BuildTape();
   // Connects a menu item to its handler inside the failure report.
-  void Wire(QAction* item, void (TForm1::*handler)(QObject*));
+  void Wire(QAction* item, void (TForm1::*handler)());
 
   zumivo::Calculator calculator_;
   // Goes before the calculator whose tape it reads; the panel lets go of it

@@ -50,7 +50,10 @@ source tests/e2e/app.sh
 start_app || exit 1
 screenshot main-start
 check "window shows up with NumLock off" "off" "$(numlock_state)"
-check "the display is at least the layout's 158 px wide" "yes" "$([ $((DW + 2)) -ge 158 ] && echo yes)"
+# The layout's display width, read from where the window takes it.
+layout_width=$(sed -n 's/.*kMemo1Geometry([0-9]*, [0-9]*, \([0-9]*\),.*/\1/p' ui/FormLayout.h)
+check "the display is at least the layout's $layout_width px wide" "yes" \
+  "$([ -n "$layout_width" ] && [ $((DW + 2)) -ge "$layout_width" ] && echo yes)"
 
 if [ "$P" == x11 ]; then
   # Docks tie the window to its menu entry by WM_CLASS.

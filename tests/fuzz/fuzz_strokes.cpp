@@ -26,7 +26,6 @@ constexpr VirtualKey kKeys[] = {
 
 void Check(const Calculator& c, const HeadlessTextBox& box) {
   const CalculatorState& s = c.State();
-  if (s.ResultShown != 0 && s.ResultShown != 1) std::abort();
   if (s.PendingOp != OpNone && s.PendingOp != OpMultiply && s.PendingOp != OpDivide &&
       s.PendingOp != OpTotalShown) {
     std::abort();
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool isOperator = key == vk::Return || IsKeypadOperator(key);
       if (isOperator && !failed) {
         if (box.Text() != FormatDisplay(calc.State().LastResult)) std::abort();
-        if (box.Caret() != box.Text().size() || calc.State().ResultShown != 1) std::abort();
+        if (box.Caret() != box.Text().size() || !calc.State().ResultShown) std::abort();
       }
     } else if (action == 32) {
       calc.DoTotal();

@@ -64,7 +64,7 @@ TEST(Arithmetic, SignalsLikeTheFloatingPointUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<std::string> failure = MathFailureOf([&] {
+    const std::optional<MathFailure> failure = MathFailureOf([&] {
       switch (c.op) {
         case '+': Add(c.a, c.b); break;
         case '-': Subtract(c.a, c.b); break;
@@ -76,7 +76,7 @@ TEST(Arithmetic, SignalsLikeTheFloatingPointUnit) {
       EXPECT_EQ(failure, std::nullopt);
     } else {
       ASSERT_NE(failure, std::nullopt);
-      EXPECT_EQ(*failure, c.failure);
+      EXPECT_EQ(ClassName(*failure), c.failure);
     }
   }
 }

@@ -52,7 +52,7 @@ TEST(Paste, MakesTheClipboardsNumberTheRunningTotal) {
     EXPECT_EQ(calc.Display(), c.display);
     EXPECT_EQ(calc.State().Sum, c.sum);
     EXPECT_EQ(calc.box.Caret(), calc.Display().size());
-    EXPECT_EQ(calc.State().ResultShown, 1);
+    EXPECT_TRUE(calc.State().ResultShown);
     // The operands and a pending * are left as they were.
     EXPECT_EQ(calc.State().Entry, 2);
     EXPECT_EQ(calc.State().LastResult, 2);
@@ -71,10 +71,11 @@ TEST(Paste, AFailedReadingKeepsThePastedTextAndTheTotal) {
   ScriptedCalculator c;
   c.Run("5 + 3");
   EXPECT_EQ(c.Run("Paste:9e4932"), "EOverflow");
+  // The caret after the pasted text is the window's concern: the headless
+  // box places it there by itself (MainWindowTest.failedPasteKeepsThePastedText).
   EXPECT_EQ(c.Display(), "9e4932");
-  EXPECT_EQ(c.box.Caret(), 6u);
   EXPECT_EQ(c.State().Sum, 5);
-  EXPECT_EQ(c.State().ResultShown, 0);
+  EXPECT_FALSE(c.State().ResultShown);
 }
 
 TEST(Paste, AClipboardThatCannotBeReadChangesNothing) {

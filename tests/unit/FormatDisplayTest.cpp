@@ -49,6 +49,9 @@ TEST_F(FormatDisplayTest, ShowsTheBinaryValueThroughUpTo18Digits) {
       {Quotient(1000, 3), "333.33333333333331"},
       {1234.5678, "1,234.56780000000003"},
       {123456.789, "123,456.789000000004"},
+      // One rounding of the scaled value to extended, then to an integer:
+      // the exact product, or one more rounding, would end in ...403.
+      {5221.621430039474, "5,221.62143003947404"},
       {Sum(100.1, 200.2), "300.29999999999996"},  // half up on 18 digits, not the nearest 17
       {0.999999999999999, "1"},
       {0.07, "0.07"},

@@ -62,9 +62,9 @@ TEST(KeyPressRules, OperatorsAlwaysReplaceTheDisplayAndEnterNever) {
 TEST(KeyPressRules, ShiftAndCtrlEndAResultsProtection) {
   ScriptedCalculator c;
   c.Run("1 2 +");
-  EXPECT_EQ(c.State().ResultShown, 1);
+  EXPECT_TRUE(c.State().ResultShown);
   c.Run("Shift");
-  EXPECT_EQ(c.State().ResultShown, 0);
+  EXPECT_FALSE(c.State().ResultShown);
   EXPECT_EQ(c.Display(), "12");
 }
 
@@ -73,7 +73,7 @@ TEST(TotalCommand, ShowsTheTotalThenClearsIt) {
     const char* script;
     const char* display;
     double sum, entry;
-    int op;
+    PendingOperation op;
   };
   const Case cases[] = {
       {"1 2 + Right", "12", 12, 12, OpTotalShown},
@@ -95,7 +95,7 @@ TEST(TotalCommand, ShowsTheTotalThenClearsIt) {
     EXPECT_EQ(calc.State().Sum, c.sum);
     EXPECT_EQ(calc.State().Entry, c.entry);
     EXPECT_EQ(calc.State().LastResult, 0);
-    EXPECT_EQ(calc.State().ResultShown, 1);
+    EXPECT_TRUE(calc.State().ResultShown);
     EXPECT_EQ(calc.State().PendingOp, c.op);
   }
 }

@@ -17,7 +17,8 @@ struct Row {
   const char* script;
   const char* display;
   double sum, entry, last;
-  int shown, op;
+  int shown;  // as the driver prints it: 1 while a result is on display
+  PendingOperation op;
   const char* failure = nullptr;
 };
 
@@ -29,7 +30,7 @@ void ExpectRow(const Row& r) {
   EXPECT_EQ(c.State().Sum, r.sum);
   EXPECT_EQ(c.State().Entry, r.entry);
   EXPECT_EQ(c.State().LastResult, r.last);
-  EXPECT_EQ(c.State().ResultShown, r.shown);
+  EXPECT_EQ(c.State().ResultShown, r.shown == 1);
   EXPECT_EQ(c.State().PendingOp, r.op);
   EXPECT_EQ(failure.value_or(""), r.failure ? r.failure : "");
 }
@@ -137,7 +138,7 @@ TEST(KeypadOperations, OverflowOfTheTotalIsReportedByTheKeyThatCausedIt) {
   EXPECT_EQ(c.State().Sum, big);  // unchanged
   EXPECT_EQ(c.State().Entry, big);
   EXPECT_EQ(c.State().LastResult, big);
-  EXPECT_EQ(c.State().ResultShown, 1);
+  EXPECT_TRUE(c.State().ResultShown);
   EXPECT_EQ(c.State().PendingOp, OpNone);
   EXPECT_EQ(c.box.Caret(), c.Display().size());
   // Nothing is pending afterwards: the next keys and commands work normally.
@@ -167,6 +168,12 @@ TEST(KeypadOperations, InfinitiesAndNaNsTakePartWithoutFailure) {
   c.Run("Paste:+INF 0 - Paste:-INF +");  // -inf + -0
   EXPECT_EQ(c.Display(), "INF");
   EXPECT_EQ(c.State().Sum, -std::numeric_limits<double>::infinity());
+  // The - that closes a chain turns the sign by multiplying by -1, which
+  // leaves a NaN as it is; negating it would put a -NaN in the total's
+  // place and on the tape.
+  c.Run("Paste:+NAN Total * 2 -");
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(c.State().LastResult), nan);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(c.calculator.GetTape().Lines().back().amount), nan);
   EXPECT_TRUE(c.failures.empty());
 }
 
@@ -191,9 +198,8 @@ TEST(KeypadOperations, InfinityMinusInfinityIsInvalid) {
 TEST(KeypadOperations, ReadingAnEditedResultIgnoresItsSeparators) {
   ScriptedCalculator c;
   c.Run("1 2 3 4 + End 5");  // End ends the result's protection
-  EXPECT_EQ(c.Display(), "1,2345");
   EXPECT_EQ(c.State().Entry, 12345);
-  EXPECT_EQ(c.Display(), "1,2345");  // the display itself is not changed
+  EXPECT_EQ(c.Display(), "1,2345");  // reading leaves the display as typed
 }
 
 TEST(KeypadOperations, ADigitReleasedAfterTheNextKeyWentDownReadsTheDisplayAsItIs) {
@@ -216,7 +222,7 @@ TEST(KeypadOperations, ReadingFailsWithoutChangingEntry) {
   EXPECT_EQ(c.Run("2"), "EOverflow");
   EXPECT_EQ(c.Display(), "9e4932");
   EXPECT_EQ(c.State().Entry, 7);
-  EXPECT_EQ(c.State().ResultShown, 0);
+  EXPECT_FALSE(c.State().ResultShown);
 }
 
 }  // namespace

@@ -112,8 +112,13 @@ TEST(ReadNumber, FailsOnlyWhenTheExtendedRangeOverflows) {
 }
 
 TEST(ReadNumber, RoundsTwiceAndCanLandOnTheNeighbourOfTheNearestDouble) {
-  const double nearest = std::strtod("3343702508.997823", nullptr);
-  EXPECT_EQ(Bits(ReadNumber("3343702508.997823")), Bits(nearest) - 1);
+  // The second: 10^237 built from 10^5 times 10^8, 10^32, 10^64 and 10^128
+  // in that order; the same factors in another order read the nearest.
+  for (const char* text : {"3343702508.997823", "8.98665673910e237"}) {
+    SCOPED_TRACE(text);
+    const double nearest = std::strtod(text, nullptr);
+    EXPECT_EQ(Bits(ReadNumber(text)), Bits(nearest) - 1);
+  }
 }
 
 TEST(ReadNumber, ShortDecimalsReadAsTheNearestDouble) {

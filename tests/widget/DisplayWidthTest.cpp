@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "DisplayWidth.h"
+#include "FormLayout.h"
 #include "FormatDisplay.h"
 #include "Separators.h"
 #include "Unit1.h"
@@ -177,14 +178,21 @@ void DisplayWidthTest::longerTypedTextStillWraps() {
 void DisplayWidthTest::onlyTheDisplayAndTheWindowGrow() {
   UseSeparators("default");
   const int needed = DisplayWidthNeeded(*form->Memo1);
-  const int width = std::max(158, needed);
+  using namespace layout;
+  const int grown = std::max(0, needed - kMemo1Geometry.width());
   qInfo("display %d px wide (needs %d), client area %d px", form->Memo1->width(), needed,
         form->centralWidget()->width());
-  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, width, 23));
-  QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
-  QCOMPARE(form->centralWidget()->size(), QSize(218 + (width - 158), 36));
+  QCOMPARE(form->Memo1->geometry(), kMemo1Geometry.adjusted(0, 0, grown, 0));
+  QCOMPARE(form->Button1->geometry(), kButton1Geometry);
+  QCOMPARE(form->centralWidget()->size(), kClientSize + QSize(grown, 0));
   QCOMPARE(form->MainMenu1->geometry().topLeft(), QPoint(0, 0));
-  QCOMPARE(form->height(), form->MainMenu1->height() + 36);
+  QCOMPARE(form->height(), form->MainMenu1->height() + kClientSize.height());
+  // The tape panel below grows with the display: their right edges stay
+  // together, hidden or shown.
+  QCOMPARE(form->TapeList1->geometry().right(), form->Memo1->geometry().right());
+  form->Tape1->trigger();
+  QVERIFY(form->TapeList1->isVisible());
+  QCOMPARE(form->TapeList1->geometry().right(), form->Memo1->geometry().right());
 }
 
 QTEST_MAIN(DisplayWidthTest)

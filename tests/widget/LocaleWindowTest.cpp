@@ -12,6 +12,7 @@
 #include "ModalBoxCatcher.h"
 #include "Separators.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
 
@@ -29,7 +30,7 @@ class LocaleWindowTest : public QObject {
   void editedResultReadsWithItsThousandsSeparators();
 
  private:
-  void Keys(const QString& digits);
+  void Type(std::string_view script) { testing::TypeInto(*form, script); }
 
   std::unique_ptr<TForm1> form;
   std::unique_ptr<ModalBoxCatcher> boxes;
@@ -56,36 +57,25 @@ void LocaleWindowTest::cleanup() {
   boxes.reset();
 }
 
-// Keypad digits, "." the keypad point as the layout sends it.
-void LocaleWindowTest::Keys(const QString& keys) {
-  for (const QChar c : keys) {
-    const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue())
-                        : c == u'.' ? Qt::Key_Period
-                        : c == u',' ? Qt::Key_Comma
-                                    : Qt::Key_Plus;
-    QTest::keyClick(form->Memo1, key, Qt::KeypadModifier);
-  }
-}
-
 void LocaleWindowTest::keypadPointTypesTheDecimalComma_data() {
   QTest::addColumn<QString>("keys");
-  QTest::newRow("point on the key") << QStringLiteral("12.5");
-  QTest::newRow("comma on the key (German layout)") << QStringLiteral("12,5");
+  QTest::newRow("point on the key") << QStringLiteral("1 2 . 5");
+  QTest::newRow("comma on the key (German layout)") << QStringLiteral("1 2 kp, 5");
 }
 
 void LocaleWindowTest::keypadPointTypesTheDecimalComma() {
   QFETCH(QString, keys);
-  Keys(keys);
+  Type(keys.toStdString());
   QCOMPARE(form->Text(), std::string("12,5"));
   QCOMPARE(form->State().Entry, 12.5);
 }
 
 void LocaleWindowTest::copiedResultPastesBackAsTheSameNumber() {
-  Keys(QStringLiteral("1234567.5+"));
+  Type("1 2 3 4 5 6 7 . 5 +");
   QCOMPARE(form->Text(), std::string("1.234.567,5"));
   form->Copy1->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1.234.567,5"));
-  QTest::keyClick(form->Memo1, Qt::Key_Escape);
+  Type("Esc");
   QCOMPARE(form->State().Sum, 0.0);
   form->Paste1->trigger();
   QCOMPARE(form->Text(), std::string("1.234.567,5"));
@@ -93,10 +83,10 @@ void LocaleWindowTest::copiedResultPastesBackAsTheSameNumber() {
 }
 
 void LocaleWindowTest::editedResultReadsWithItsThousandsSeparators() {
-  Keys(QStringLiteral("1234+"));
+  Type("1 2 3 4 +");
   QCOMPARE(form->Text(), std::string("1.234"));
-  QTest::keyClick(form->Memo1, Qt::Key_End);  // ends the result's protection
-  Keys(QStringLiteral("5"));
+  Type("End");  // ends the result's protection
+  Type("5");
   QCOMPARE(form->Text(), std::string("1.2345"));
   QCOMPARE(form->State().Entry, 12345.0);
 }

@@ -14,71 +14,19 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-#include <optional>
 
 #include "ActiveForm.h"
-#include "DisplayWidth.h"
-#include "HeadlessTextBox.h"
+#include "CalculatorScript.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
-#include "Stroke.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
+using testing::ScriptedCalculator;
 
 namespace {
-
-// One key of a test script: what the window gets and what the headless box
-// gets for the same key.
-struct ScriptKey {
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers;
-  VirtualKey vk;
-};
-
-std::optional<ScriptKey> KeyOf(const QString& token) {
-  const auto kp = Qt::KeypadModifier;
-  if (token.size() == 1 && token[0].isDigit())
-    return ScriptKey{Qt::Key(Qt::Key_0 + token[0].digitValue()), kp,
-                     VirtualKey(vk::Numpad0 + token[0].digitValue())};
-  static const std::pair<const char*, ScriptKey> named[] = {
-      {".", {Qt::Key_Period, kp, vk::Decimal}},
-      {"+", {Qt::Key_Plus, kp, vk::Add}},
-      {"-", {Qt::Key_Minus, kp, vk::Subtract}},
-      {"*", {Qt::Key_Asterisk, kp, vk::Multiply}},
-      {"/", {Qt::Key_Slash, kp, vk::Divide}},
-      {"Enter", {Qt::Key_Enter, kp, vk::Return}},
-      {"Ret", {Qt::Key_Return, {}, vk::Return}},
-      {"Del", {Qt::Key_Delete, {}, vk::Delete}},
-      {"Esc", {Qt::Key_Escape, {}, vk::Escape}},
-      {"Left", {Qt::Key_Left, {}, vk::Left}},
-      {"Right", {Qt::Key_Right, {}, vk::Right}},
-      {"Up", {Qt::Key_Up, {}, vk::Up}},
-      {"Down", {Qt::Key_Down, {}, vk::Down}},
-      {"Back", {Qt::Key_Backspace, {}, vk::Back}},
-      {"Home", {Qt::Key_Home, {}, vk::Home}},
-      {"End", {Qt::Key_End, {}, vk::End}},
-      {"F5", {Qt::Key_F5, {}, vk::F5}},
-      {"F12", {Qt::Key_F12, {}, vk::F12}},
-      {"off1", {Qt::Key_End, kp, vk::Numpad1}},
-      {"off5", {Qt::Key_Clear, kp, vk::Numpad5}},
-      {"off0", {Qt::Key_Insert, kp, vk::Numpad0}},
-      {"off.", {Qt::Key_Delete, kp, vk::Decimal}},
-      {"kp,", {Qt::Key_Comma, kp, vk::Decimal}},
-  };
-  for (const auto& [name, key] : named)
-    if (token == QLatin1String(name)) return key;
-  return std::nullopt;
-}
-
-// The message of a failure the headless Stroke names by its class.
-QString MessageOf(const std::string& className) {
-  if (className == "EZeroDivide") return QString::fromUtf8(EZeroDivide().what());
-  if (className == "EInvalidOp") return QString::fromUtf8(EInvalidOp().what());
-  if (className == "EOverflow") return QString::fromUtf8(EOverflow().what());
-  return QString::fromStdString(className);
-}
 
 QString DisplayOf(const TForm1& form) {
   return QString::fromStdString(form.Text());
@@ -99,13 +47,13 @@ class MainWindowTest : public QObject {
   void cleanup();
 
   void startsEmptyWithTheFocusInTheDisplay();
-  void layoutAndFonts();
-  void menuIsTheTable();
+  void partsAreTheOnesDescribed();
+  void everyCaptionHasItsCharactersAndOneLineFits();
   void qtOwnTextsAreJapanese();
   void selectionHiddenWithoutTheFocus();
   void menuKeyboardModeIsHighlighted();
-  void keysRunLikeTheHeadlessCalculator_data();
-  void keysRunLikeTheHeadlessCalculator();
+  void keysAreRoutedInTheHeadlessStrokeOrder_data();
+  void keysAreRoutedInTheHeadlessStrokeOrder();
   void handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt();
   void failedKeyDownIsReportedAndNotApplied();
   void arithmeticFailureShowsTheExceptionBox();
@@ -137,7 +85,7 @@ class MainWindowTest : public QObject {
   // Records every call of the display's two handlers with the display text
   // at that moment.
   void TraceHandlers();
-  void Type(const QString& script);
+  void Type(std::string_view script) { testing::TypeInto(*form, script); }
   void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
   struct Call {
@@ -173,34 +121,18 @@ void MainWindowTest::cleanup() {
 void MainWindowTest::TraceHandlers() {
   auto down = form->Memo1->OnKeyDown;
   auto up = form->Memo1->OnKeyUp;
-  form->Memo1->OnKeyDown = [this, down](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+  form->Memo1->OnKeyDown = [this, down](VirtualKey k) {
     calls.push_back({'d', k, DisplayOf(*form)});
-    down(s, k, m);
+    down(k);
   };
-  form->Memo1->OnKeyUp = [this, up](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+  form->Memo1->OnKeyUp = [this, up](VirtualKey k) {
     calls.push_back({'u', k, DisplayOf(*form)});
-    up(s, k, m);
+    up(k);
   };
 }
 
 void MainWindowTest::Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(target, key, modifiers);
-}
-
-// Space-separated keys (see KeyOf), or paste:TEXT for the Paste command.
-void MainWindowTest::Type(const QString& script) {
-  for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
-    if (token.startsWith(u"paste:")) {
-      SetClipboardText(token.mid(6));
-      form->Paste1->trigger();
-      continue;
-    }
-    const auto key = KeyOf(token);
-    QVERIFY2(key, qPrintable(token));
-    // After a box closes, the window is activated again by the event loop.
-    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    Key(QApplication::focusWidget(), key->key, key->modifiers);
-  }
 }
 
 void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
@@ -211,75 +143,85 @@ void MainWindowTest::startsEmptyWithTheFocusInTheDisplay() {
   QCOMPARE(s.Sum, 0.0);
   QCOMPARE(s.Entry, 0.0);
   QCOMPARE(s.LastResult, 0.0);
-  QCOMPARE(s.ResultShown, 0);
-  QCOMPARE(s.PendingOp, 0);
+  QCOMPARE(s.ResultShown, false);
+  QCOMPARE(s.PendingOp, OpNone);
   QCOMPARE(form->windowTitle(), QStringLiteral("Zumivo"));
 }
 
-void MainWindowTest::layoutAndFonts() {
-  // The display grows from the layout's 158 px to what the font needs for
-  // the longest number, and the window with it (DisplayWidthTest).
-  const int grown = std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
-  QCOMPARE(form->Memo1->geometry(), QRect(56, 8, 158 + grown, 23));
-  QCOMPARE(form->Button1->geometry(), QRect(6, 8, 43, 23));
-  QCOMPARE(form->Button1->text(), QStringLiteral("Total"));
-  QCOMPARE(form->centralWidget()->size(), QSize(218 + grown, 36));
-  QCOMPARE(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-  QCOMPARE(form->font().pixelSize(), 12);
-  QCOMPARE(form->Memo1->font().pixelSize(), 16);
-  // The face actually used has the menu's characters (no boxes).
-  for (const QString& caption :
-       {QStringLiteral("終了編集コピー貼り付けリピート"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ")})
+// The window's parts as one table: the menu's items in order with their
+// texts and shortcuts, the fonts asked for, and how the display shows its
+// text.  (The geometry: DisplayWidthTest; what each item does: the tests
+// of its command.)
+void MainWindowTest::partsAreTheOnesDescribed() {
+  struct Item {
+    QAction* action;
+    const char* text;  // "" for a separator
+    const char* shortcut;
+  };
+  const Item bar[] = {
+      {form->Exit1, "終了", "Ctrl+Q"},
+      {form->Edit5->menuAction(), "編集", ""},
+      {form->N1, "ﾊﾞｰｼﾞｮﾝ", ""},
+  };
+  const Item drop[] = {
+      {form->Copy1, "コピー", "Ctrl+C"},
+      {form->Paste1, "貼り付け", "Ctrl+V"},
+      {form->N2, "", ""},
+      {form->Repeat1, "リピート", "Ctrl+R"},
+      {form->N3, "", ""},
+      {form->TapeCopy1, "テープをコピー", ""},
+      {form->TapeSave1, "テープを保存...", ""},
+      {form->TapeClear1, "テープをクリア", ""},
+      {form->TapeEditor1->Correct1, "訂正...", ""},
+      {form->N4, "", ""},
+      {form->Tape1, "テープ", "Ctrl+T"},
+  };
+  const auto compare = [this](const QList<QAction*>& got, const auto& want) {
+    QCOMPARE(got.size(), qsizetype(std::size(want)));
+    for (qsizetype i = 0; i < got.size(); ++i) {
+      const Item& item = want[i];
+      QCOMPARE(got[i], item.action);
+      QCOMPARE(item.action->isSeparator(), *item.text == '\0');
+      QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
+      QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
+      QVERIFY(item.action->isVisible());
+      // 訂正... waits for a line with a keyed amount to be selected.
+      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1);
+    }
+  };
+  compare(form->MainMenu1->actions(), bar);
+  if (QTest::currentTestFailed()) return;
+  compare(form->Edit5->actions(), drop);
+  if (QTest::currentTestFailed()) return;
+
+  DisplayMemo* memo = form->Memo1;
+  const std::pair<const char*, bool> facts[] = {
+      {"the window's font", form->font().family() == QStringLiteral("ＭＳ Ｐゴシック")},
+      {"the window's font size", form->font().pixelSize() == 12},
+      {"the display's font size", memo->font().pixelSize() == 16},
+      {"the Total button's caption", form->Button1->text() == QStringLiteral("Total")},
+      {"the display right-aligned",
+       memo->document()->defaultTextOption().alignment() == Qt::AlignRight},
+      {"the display wraps at its width", memo->lineWrapMode() == QPlainTextEdit::WidgetWidth},
+      {"no scroll bars", memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                             memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff},
+      {"no input method", !memo->testAttribute(Qt::WA_InputMethodEnabled)},
+  };
+  for (const auto& [what, holds] : facts) QVERIFY2(holds, what);
+}
+
+// The face actually used has every character of the captions (no boxes in
+// place of kana), a line of the display's font fits in the display, and
+// the display and the button tell a screen reader what they are.
+void MainWindowTest::everyCaptionHasItsCharactersAndOneLineFits() {
+  for (const QString& caption : {QStringLiteral("終了編集コピー貼り付けリピートテープを保存クリア"),
+                                 QStringLiteral("ﾊﾞｰｼﾞｮﾝ")})
     for (QChar c : caption) QVERIFY2(QFontMetrics(form->font()).inFont(c), qPrintable(QString(c)));
-  QCOMPARE(form->Memo1->document()->defaultTextOption().alignment(), Qt::AlignRight);
-  QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  QVERIFY(!form->Memo1->testAttribute(Qt::WA_InputMethodEnabled));
-  QVERIFY(!form->Memo1->accessibleName().isEmpty());
-  QVERIFY(!form->Memo1->accessibleDescription().isEmpty());
-  QVERIFY(!form->Button1->accessibleName().isEmpty());
-  QVERIFY(!form->Button1->accessibleDescription().isEmpty());
-  // One line of the display's font fits in the box.
   const QRect inside = form->Memo1->viewport()->rect();
   QVERIFY2(QFontMetrics(form->Memo1->font()).height() <= inside.height(),
            qPrintable(QString::number(inside.height())));
-}
-
-void MainWindowTest::menuIsTheTable() {
-  const QList<QAction*> bar = form->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[0], form->Exit1);
-  QCOMPARE(bar[1], form->Edit5->menuAction());
-  QCOMPARE(bar[2], form->N1);
-  QCOMPARE(form->Exit1->text(), QStringLiteral("終了"));
-  QCOMPARE(form->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
-  QCOMPARE(form->Edit5->title(), QStringLiteral("編集"));
-  QCOMPARE(form->N1->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-  QVERIFY(form->N1->shortcut().isEmpty());
-  const QList<QAction*> drop = form->Edit5->actions();
-  // The tape's items follow the four of the table.
-  QCOMPARE(drop.size(), 11);
-  QCOMPARE(drop[0], form->Copy1);
-  QCOMPARE(drop[1], form->Paste1);
-  QCOMPARE(drop[2], form->N2);
-  QCOMPARE(drop[3], form->Repeat1);
-  QCOMPARE(drop.mid(4),
-           QList<QAction*>({form->N3, form->TapeCopy1, form->TapeSave1, form->TapeClear1,
-                            form->TapeEditor1->Correct1, form->N4, form->Tape1}));
-  QCOMPARE(form->TapeEditor1->Correct1->text(), QStringLiteral("訂正..."));
-  QCOMPARE(form->Copy1->text(), QStringLiteral("コピー"));
-  QCOMPARE(form->Paste1->text(), QStringLiteral("貼り付け"));
-  QVERIFY(form->N2->isSeparator());
-  QCOMPARE(form->Repeat1->text(), QStringLiteral("リピート"));
-  QCOMPARE(form->Copy1->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-  QCOMPARE(form->Paste1->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
-  QCOMPARE(form->Repeat1->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
-  QVERIFY(form->Repeat1->isCheckable());
-  for (QAction* item : {form->Exit1, form->Copy1, form->Paste1, form->Repeat1, form->N1}) {
-    QVERIFY(item->isEnabled() && item->isVisible());
-    QVERIFY2(!item->text().contains(u'&'), "no access-key markers");
-  }
+  for (QWidget* part : {static_cast<QWidget*>(form->Memo1), static_cast<QWidget*>(form->Button1)})
+    QVERIFY(!part->accessibleName().isEmpty() && !part->accessibleDescription().isEmpty());
 }
 
 // The display's context menu comes from Qt; with Qt's translations loaded
@@ -338,7 +280,7 @@ void MainWindowTest::menuKeyboardModeIsHighlighted() {
   QCOMPARE(bar->activeAction(), form->Edit5->menuAction());
 }
 
-void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
+void MainWindowTest::keysAreRoutedInTheHeadlessStrokeOrder_data() {
   QTest::addColumn<QString>("script");
   QTest::newRow("add") << "1 2 + 3 4 +";
   QTest::newRow("subtract and Enter") << "1 0 0 - 2 5 . 5 Enter";
@@ -357,37 +299,29 @@ void MainWindowTest::keysRunLikeTheHeadlessCalculator_data() {
   QTest::newRow("keypad comma is the point") << "1 kp, 5 +";
   QTest::newRow("division by zero") << "1 / 0 + 2 +";
   QTest::newRow("zero by zero") << "0 / 0 Enter 5 +";
-  QTest::newRow("paste then operate") << "2 * paste:1,000 + 3 +";
-  QTest::newRow("paste text") << "4 + paste:abc 1 +";
+  QTest::newRow("paste then operate") << "2 * Paste:1,000 + 3 +";
+  QTest::newRow("paste text") << "4 + Paste:abc 1 +";
 }
 
-// The window and the headless box run the same calculator; given the same
-// keys they must end with the same display, state and failures.  This pins
-// the order in which the window delivers a key: key-down rule, the box
-// applies it (unless the rule failed), release.
-void MainWindowTest::keysRunLikeTheHeadlessCalculator() {
+// The window and the headless box run the same calculator, so this checks
+// the routing only, not the arithmetic: given the same keys they must end
+// with the same display, state and failures, which pins the order in which
+// the window delivers a key (key-down rule, the box applies it unless the
+// rule failed, release) and the key codes its events map to.
+void MainWindowTest::keysAreRoutedInTheHeadlessStrokeOrder() {
   QFETCH(QString, script);
-  HeadlessTextBox box;
-  Calculator headless(box);
+  ScriptedCalculator headless;
+  headless.Run(script.toStdString());
   QStringList expectedFailures;
-  for (const QString& token : script.split(u' ', Qt::SkipEmptyParts)) {
-    if (token.startsWith(u"paste:")) {
-      box.SetClipboard(token.mid(6).toStdString());
-      if (auto failure = MathFailureOf([&] { headless.Paste(); }))
-        expectedFailures << MessageOf(*failure);
-      continue;
-    }
-    if (auto failure = Stroke(headless, box, KeyOf(token)->vk))
-      expectedFailures << MessageOf(*failure);
-  }
+  for (const MathFailure kind : headless.failures)
+    expectedFailures << QString::fromUtf8(Message(kind)) + u'.';
 
-  Type(script);
+  Type(script.toStdString());
 
   QStringList failures;
   for (const SeenBox& seen : boxes->Seen()) failures << seen.text;
-  for (QString& f : expectedFailures) f += u'.';
   QCOMPARE(failures, expectedFailures);
-  QCOMPARE(DisplayOf(*form), QString::fromStdString(box.Text()));
+  QCOMPARE(DisplayOf(*form), QString::fromStdString(headless.Display()));
   const CalculatorState& got = form->State();
   const CalculatorState& want = headless.State();
   QCOMPARE(got.Sum, want.Sum);
@@ -416,9 +350,9 @@ void MainWindowTest::handlersSeeTheKeyBeforeAndAfterTheBoxAppliesIt() {
 void MainWindowTest::failedKeyDownIsReportedAndNotApplied() {
   Type("4");
   auto down = form->Memo1->OnKeyDown;
-  form->Memo1->OnKeyDown = [down](QObject* s, VirtualKey& k, Qt::KeyboardModifiers m) {
+  form->Memo1->OnKeyDown = [down](VirtualKey k) {
     if (k == 97) throw std::runtime_error("Key refused");
-    down(s, k, m);
+    down(k);
   };
   Type("1");
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
@@ -455,7 +389,7 @@ void MainWindowTest::arithmeticFailureShowsTheExceptionBox() {
   // The event loop goes on: the window takes keys again, and the total the
   // failure left works on.
   QCOMPARE(form->State().Sum, 7.0);
-  QCOMPARE(form->State().PendingOp, int(OpDivide));
+  QCOMPARE(form->State().PendingOp, OpDivide);
   Type("Del 2 +");
   QCOMPARE(DisplayOf(*form), QStringLiteral("0.5"));
   QCOMPARE(form->State().Sum, 7.5);
@@ -495,6 +429,18 @@ void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Escape, {}, QStringLiteral("\x1b"), false);
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   QCOMPARE(form->State().LastResult, 1.0);
+  // Enter held in the display while Tab moves to the button, then released
+  // and pressed again there: the release that follows in the display is the
+  // button's, not the end of the stroke that began in the display.
+  Type("Esc 5");
+  QTest::simulateEvent(form->Memo1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  Key(form->Memo1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form->Button1);
+  QTest::simulateEvent(form->Button1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QTest::simulateEvent(form->Button1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QTest::simulateEvent(form->Memo1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+  QCOMPARE(form->State().PendingOp, OpTotalShown);  // the Total command, no + after it
 }
 
 void MainWindowTest::keypadAsTheWaylandPlatformReportsIt_data() {
@@ -597,7 +543,7 @@ void MainWindowTest::shortcutsBeatTheTextBox() {
   QFETCH(QString, display);
   QFETCH(bool, repeat);
   QFETCH(bool, open);
-  Type("paste:1234.5");
+  Type("Paste:1234.5");
   SetClipboardText(QStringLiteral("77"));
   QWidget* target = onButton ? static_cast<QWidget*>(form->Button1) : form->Memo1;
   target->setFocus();
@@ -611,7 +557,7 @@ void MainWindowTest::shortcutsBeatTheTextBox() {
 
 void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
   TraceHandlers();
-  Type("paste:5");
+  Type("Paste:5");
   Key(form->Memo1, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
   std::vector<std::pair<char, int>> seen;
@@ -621,7 +567,7 @@ void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
   QCOMPARE(seen, want);
   // The Ctrl key-down ended the result's protection: the next digit is
   // typed after it.
-  QCOMPARE(form->State().ResultShown, 0);
+  QCOMPARE(form->State().ResultShown, false);
   Type("2");
   QCOMPARE(DisplayOf(*form), QStringLiteral("52"));
 }
@@ -652,7 +598,7 @@ void MainWindowTest::totalButtonReturnsTheFocusWithoutKeyEvents() {
   TraceHandlers();
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   QCOMPARE(DisplayOf(*form), QStringLiteral("-18"));
-  QCOMPARE(form->State().PendingOp, int(OpTotalShown));
+  QCOMPARE(form->State().PendingOp, OpTotalShown);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   QVERIFY(calls.empty());
   QCOMPARE(form->Memo1->textCursor().position(), 3);
@@ -692,7 +638,7 @@ void MainWindowTest::totalButtonKeys() {
   Key(form->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
   QCOMPARE(clicked.count(), clicks ? 1 : 0);
   QCOMPARE(DisplayOf(*form), clicks ? QStringLiteral("12") : QStringLiteral("3"));
-  QCOMPARE(form->State().PendingOp, clicks ? int(OpTotalShown) : int(OpNone));
+  QCOMPARE(form->State().PendingOp, clicks ? OpTotalShown : OpNone);
   const bool arrow = key >= Qt::Key_Left && key <= Qt::Key_Down;
   QCOMPARE(QApplication::focusWidget() == form->Memo1, clicks || arrow);
 }
@@ -736,7 +682,7 @@ void MainWindowTest::pasteThroughTheClipboard() {
   form->Paste1->trigger();
   QCOMPARE(DisplayOf(*form), display);
   QCOMPARE(form->State().Sum, sum);
-  QCOMPARE(form->State().ResultShown, 1);
+  QCOMPARE(form->State().ResultShown, true);
   QCOMPARE(form->Memo1->textCursor().position(), display.size());
   QVERIFY(!form->Memo1->textCursor().hasSelection());
   QVERIFY(boxes->Seen().empty());
@@ -744,10 +690,10 @@ void MainWindowTest::pasteThroughTheClipboard() {
 
 void MainWindowTest::pasteKeepsAPendingOperation() {
   Type("2 *");
-  Type("paste:10");
+  Type("Paste:10");
   QCOMPARE(DisplayOf(*form), QStringLiteral("10"));
   QCOMPARE(form->State().Sum, 10.0);
-  QCOMPARE(form->State().PendingOp, int(OpMultiply));
+  QCOMPARE(form->State().PendingOp, OpMultiply);
   QCOMPARE(form->State().Entry, 2.0);
   QCOMPARE(form->State().LastResult, 2.0);
 }
@@ -787,7 +733,7 @@ void MainWindowTest::failedPasteKeepsThePastedText() {
   QCOMPARE(form->Memo1->toPlainText(), pasted);
   QCOMPARE(form->Memo1->textCursor().position(), pasted.size());
   QCOMPARE(form->State().Sum, 5.0);
-  QCOMPARE(form->State().ResultShown, 1);
+  QCOMPARE(form->State().ResultShown, true);
 
   // A huge failing paste keeps what the box keeps of it.
   SetClipboardText(QStringLiteral("9e4932 ") + QString(1 << 20, u'7'));
@@ -797,7 +743,7 @@ void MainWindowTest::failedPasteKeepsThePastedText() {
 }
 
 void MainWindowTest::copyPutsTheDisplayOnTheClipboard() {
-  Type("paste:1234.5");
+  Type("Paste:1234.5");
   Type("Home");  // caret elsewhere; also ends the result's protection
   const CalculatorState before = form->State();
   form->Copy1->trigger();

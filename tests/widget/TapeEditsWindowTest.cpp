@@ -98,9 +98,9 @@ void TapeEditsWindowTest::panelFollowsTheNewestLineAtAnyLength() {
   QFETCH(int, lines);
   form->Tape1->trigger();
   QScrollBar* bar = form->TapeList1->verticalScrollBar();
-  VirtualKey add = vk::Add;
+  const VirtualKey add = vk::Add;
   for (int i = 0; i < lines; ++i) {
-    form->Memo1KeyUp(nullptr, add, {});
+    form->Memo1KeyUp(add);
     QCoreApplication::processEvents();
   }
   const QModelIndex newest = form->TapeLines().index(lines - 1, 0);
@@ -109,11 +109,11 @@ void TapeEditsWindowTest::panelFollowsTheNewestLineAtAnyLength() {
   // Scrolled up to read: the view stays; back at the bottom: it follows.
   bar->setValue(bar->maximum() / 2);
   const int reading = bar->value();
-  form->Memo1KeyUp(nullptr, add, {});
+  form->Memo1KeyUp(add);
   QCoreApplication::processEvents();
   QCOMPARE(bar->value(), reading);
   bar->setValue(bar->maximum());
-  form->Memo1KeyUp(nullptr, add, {});
+  form->Memo1KeyUp(add);
   QCoreApplication::processEvents();
   QCOMPARE(bar->value(), bar->maximum());
   QVERIFY(form->TapeList1->viewport()->rect().contains(

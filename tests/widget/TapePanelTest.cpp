@@ -10,13 +10,13 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <memory>
 
 #include "ActiveForm.h"
-#include "DisplayWidth.h"
+#include "FormLayout.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
 
@@ -36,7 +36,7 @@ class TapePanelTest : public QObject {
   void failedSaveShowsTheBoxAndWritesNothing();
 
  private:
-  void Type(const char* keys);
+  void Type(std::string_view script) { testing::TypeInto(*form, script); }
   // The widgets Tab visits, starting at the display, until it comes back.
   QList<QWidget*> TabCycle();
 
@@ -59,26 +59,6 @@ void TapePanelTest::cleanup() {
   boxes.reset();
 }
 
-// Keypad digits and operators, "R" for Right (the Total command).
-void TapePanelTest::Type(const char* keys) {
-  for (const char* k = keys; *k; ++k) {
-    if (*k == ' ') continue;
-    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    QWidget* target = QApplication::focusWidget();
-    if (*k == 'R') {
-      QTest::keyClick(target, Qt::Key_Right);
-    } else if (*k >= '0' && *k <= '9') {
-      QTest::keyClick(target, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::KeypadModifier);
-    } else {
-      const Qt::Key key = *k == '+'   ? Qt::Key_Plus
-                          : *k == '-' ? Qt::Key_Minus
-                          : *k == '*' ? Qt::Key_Asterisk
-                                      : Qt::Key_Slash;
-      QTest::keyClick(target, key, Qt::KeypadModifier);
-    }
-  }
-}
-
 QList<QWidget*> TapePanelTest::TabCycle() {
   QList<QWidget*> seen;
   form->Memo1->setFocus();
@@ -95,23 +75,23 @@ void TapePanelTest::hiddenAtStartTheWindowIsThePlainMachine() {
   QVERIFY(!form->Tape1->isChecked());
   // The plain machine: the layout's size, wider only by what the display
   // needs to show the longest number.
-  const int width = 218 + std::max(0, DisplayWidthNeeded(*form->Memo1) - 158);
-  QCOMPARE(form->centralWidget()->size(), QSize(width, 36));
-  QCOMPARE(form->size(), QSize(width, form->MainMenu1->sizeHint().height() + 36));
+  const int height = layout::kClientSize.height();
+  QCOMPARE(form->centralWidget()->height(), height);
+  QCOMPARE(form->height(), form->MainMenu1->sizeHint().height() + height);
   QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
   // The panel's lines are written all the same, ready to be shown.
-  Type("5+");
+  Type("5 +");
   QCOMPARE(form->TapeLines().rowCount(), 1);
 }
 
 void TapePanelTest::ctrlTShowsThePanelBelowAndKeysStayInTheDisplay() {
   const QSize before = form->size();
   const QRect memo = form->Memo1->geometry(), button = form->Button1->geometry();
-  Type("12");
+  Type("1 2");
   QTest::keyClick(form->Memo1, Qt::Key_T, Qt::ControlModifier);
   QVERIFY(form->Tape1->isChecked());
   QVERIFY(form->TapeList1->isVisible());
-  QCOMPARE(form->size(), before + QSize(0, 156));
+  QCOMPARE(form->size(), before + QSize(0, layout::kTapeGrowth));
   QCOMPARE(form->Memo1->geometry(), memo);
   QCOMPARE(form->Button1->geometry(), button);
   QVERIFY(form->TapeList1->geometry().top() >= memo.bottom());
@@ -135,7 +115,7 @@ void TapePanelTest::ctrlTShowsThePanelBelowAndKeysStayInTheDisplay() {
 
 void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   form->Tape1->trigger();
-  Type("1234+ 3*4+ R 6/0+");
+  Type("1 2 3 4 + 3 * 4 + Right 6 / 0 +");
   const TapeModel& tape = form->TapeLines();
   const QStringList want = {"1,234\t+",
                             "3\t×",
@@ -160,7 +140,7 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   QCOMPARE(form->TapeList1->model()->rowCount(), 0);
   form->TapeCopy1->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-  Type("R");
+  Type("Right");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
   // The context menu offers the same three commands after the line's.
@@ -171,22 +151,22 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
 void TapePanelTest::panelFollowsTheNewestLineUnlessScrolledUp() {
   form->Tape1->trigger();
   QScrollBar* bar = form->TapeList1->verticalScrollBar();
-  for (int i = 0; i < 40; ++i) Type("1+");
+  for (int i = 0; i < 40; ++i) Type("1 +");
   QCoreApplication::processEvents();
   QVERIFY(bar->maximum() > 0);
   QTRY_COMPARE(bar->value(), bar->maximum());
   bar->setValue(bar->maximum() / 2);
   const int readingAt = bar->value();
-  Type("1+");
+  Type("1 +");
   QCoreApplication::processEvents();
   QCOMPARE(bar->value(), readingAt);
   bar->setValue(bar->maximum());
-  Type("1+");
+  Type("1 +");
   QTRY_COMPARE(bar->value(), bar->maximum());
 }
 
 void TapePanelTest::saveWritesTheTape() {
-  Type("5+2-R");
+  Type("5 + 2 - Right");
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("テープ.txt"));
   QVERIFY(form->SaveTapeTo(path));
@@ -198,7 +178,7 @@ void TapePanelTest::saveWritesTheTape() {
 }
 
 void TapePanelTest::failedSaveShowsTheBoxAndWritesNothing() {
-  Type("5+");
+  Type("5 +");
   QTemporaryDir dir;
   QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
   // The super-user writes into any folder whatever its mode; /sys refuses

@@ -1,5 +1,7 @@
 // The window's pure parts: key codes, the keypad's characters, the exception
 // box's text, and the display text a paste leaves.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -20,6 +22,8 @@ class WindowPartsTest : public QObject {
   void pendingPasteReadsLikeTheBox_data();
   void pendingPasteReadsLikeTheBox();
   void pasteLimitKeepsSurrogatePairs();
+  void laidOutPasteKeepsTheWholeLimit_data();
+  void laidOutPasteKeepsTheWholeLimit();
 };
 
 void WindowPartsTest::virtualKeys_data() {
@@ -158,6 +162,29 @@ void WindowPartsTest::pasteLimitKeepsSurrogatePairs() {
   QCOMPARE(LeftWithoutSplitting(QStringLiteral("a") + pair, 3), QStringLiteral("a") + pair);
   QCOMPARE(LeftWithoutSplitting(QStringLiteral("abc"), 2), QStringLiteral("ab"));
   QCOMPARE(LeftWithoutSplitting(QStringLiteral("abc"), 5), QStringLiteral("abc"));
+}
+
+void WindowPartsTest::laidOutPasteKeepsTheWholeLimit_data() {
+  QTest::addColumn<QString>("character");
+  QTest::newRow("one byte") << QStringLiteral("7");
+  QTest::newRow("three bytes, one code unit") << QStringLiteral("あ");
+  QTest::newRow("four bytes, two code units") << QStringLiteral("😀");
+}
+
+// A pasted text waits as UTF-8 and only the part the box keeps is converted
+// when it is laid out: that part must hold the box's whole limit for the
+// widest characters, three bytes to a code unit.
+void WindowPartsTest::laidOutPasteKeepsTheWholeLimit() {
+  QFETCH(QString, character);
+  const qsizetype limit = DisplayMemo::kMaxPastedCharacters;
+  const QString kept = character.repeated(limit / character.size());
+  QGuiApplication::clipboard()->setText(kept + character.repeated(10));
+  DisplayMemo memo;
+  memo.FetchClipboardText();
+  memo.PasteClipboardText();
+  memo.CommitPendingPaste();
+  QCOMPARE(memo.toPlainText().size(), kept.size());
+  QVERIFY(memo.toPlainText() == kept);
 }
 
 QTEST_MAIN(WindowPartsTest)

@@ -1,0 +1,106 @@
+// The one language in which the tests press keys, on the headless text box
+// and in the window alike: words separated by spaces.
+//
+//   0 to 9 . + - * /   keypad keys; "Enter" is the keypad's Enter
+//   Ret Del Esc Back Home End Left Right Up Down Ctrl Shift A F5 F12
+//                      keys of the main keyboard; "Ret" is its Return
+//   off0 off1 off5 off.
+//                      keypad keys with NumLock off: the grey keys' events,
+//                      the same key codes
+//   kp,                the keypad decimal key of a layout that types a comma
+//   K<n>               any other key code n (headless only)
+//   Total Copy Repeat Paste:<clipboard text>
+//                      the commands
+//
+// The headless box takes each key by its code; the window gets the key
+// event a keyboard sends for it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VirtualKeys.h"
+
+namespace zumivo::testing {
+
+// How the window receives a key: the event differs, the key code does not.
+enum class Delivery : std::uint8_t { Keypad, Main, NumLockOff, KeypadComma, CodeOnly };
+
+struct ScriptKey {
+  VirtualKey vk;
+  Delivery delivery;
+};
+
+struct ScriptWord {
+  enum class Kind : std::uint8_t { Key, Total, Copy, Paste, Repeat };
+  Kind kind = Kind::Key;
+  ScriptKey key{};
+  std::string clipboard;  // for Paste
+};
+
+inline ScriptWord ReadScriptWord(std::string_view w) {
+  using K = ScriptWord::Kind;
+  if (w.size() == 1 && w[0] >= '0' && w[0] <= '9')
+    return {K::Key, {static_cast<VirtualKey>(vk::Numpad0 + (w[0] - '0')), Delivery::Keypad}, {}};
+  struct Named {
+    std::string_view word;
+    ScriptKey key;
+  };
+  static constexpr Named kNamed[] = {
+      {".", {vk::Decimal, Delivery::Keypad}},
+      {"+", {vk::Add, Delivery::Keypad}},
+      {"-", {vk::Subtract, Delivery::Keypad}},
+      {"*", {vk::Multiply, Delivery::Keypad}},
+      {"/", {vk::Divide, Delivery::Keypad}},
+      {"Enter", {vk::Return, Delivery::Keypad}},
+      {"Ret", {vk::Return, Delivery::Main}},
+      {"Del", {vk::Delete, Delivery::Main}},
+      {"Esc", {vk::Escape, Delivery::Main}},
+      {"Back", {vk::Back, Delivery::Main}},
+      {"Home", {vk::Home, Delivery::Main}},
+      {"End", {vk::End, Delivery::Main}},
+      {"Left", {vk::Left, Delivery::Main}},
+      {"Right", {vk::Right, Delivery::Main}},
+      {"Up", {vk::Up, Delivery::Main}},
+      {"Down", {vk::Down, Delivery::Main}},
+      {"Ctrl", {vk::Control, Delivery::Main}},
+      {"Shift", {vk::Shift, Delivery::Main}},
+      {"A", {vk::LetterA, Delivery::Main}},
+      {"F5", {vk::F5, Delivery::Main}},
+      {"F12", {vk::F12, Delivery::Main}},
+      {"off0", {vk::Numpad0, Delivery::NumLockOff}},
+      {"off1", {vk::Numpad1, Delivery::NumLockOff}},
+      {"off5", {vk::Numpad5, Delivery::NumLockOff}},
+      {"off.", {vk::Decimal, Delivery::NumLockOff}},
+      {"kp,", {vk::Decimal, Delivery::KeypadComma}},
+  };
+  for (const Named& n : kNamed)
+    if (w == n.word) return {K::Key, n.key, {}};
+  if (w == "Total") return {K::Total, {}, {}};
+  if (w == "Copy") return {K::Copy, {}, {}};
+  if (w == "Repeat") return {K::Repeat, {}, {}};
+  if (w.starts_with("Paste:")) return {K::Paste, {}, std::string(w.substr(6))};
+  if (w.size() > 1 && w[0] == 'K') {
+    return {K::Key,
+            {static_cast<VirtualKey>(std::stoi(std::string(w.substr(1)))), Delivery::CodeOnly},
+            {}};
+  }
+  throw std::invalid_argument("unknown script word " + std::string(w));
+}
+
+inline std::vector<ScriptWord> ReadScript(std::string_view script) {
+  std::vector<ScriptWord> words;
+  while (!script.empty()) {
+    const std::size_t space = script.find(' ');
+    const std::string_view w = script.substr(0, space);
+    if (!w.empty()) words.push_back(ReadScriptWord(w));
+    if (space == std::string_view::npos) break;
+    script.remove_prefix(space + 1);
+  }
+  return words;
+}
+
+}  // namespace zumivo::testing
