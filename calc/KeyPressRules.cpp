@@ -4,13 +4,40 @@
 #include "FormatDisplay.h"
 
 namespace zumivo {
+namespace {
+
+// Keys that move the caret or the focus, or only modify other keys: the
+// display's text stays what it was.
+bool LeavesTextAlone(VirtualKey key) {
+  switch (key) {
+    case vk::Tab:
+    case vk::Shift:
+    case vk::Control:
+    case vk::Menu:
+    case vk::Pause:
+    case vk::Capital:
+    case vk::Escape:
+    case vk::Prior:
+    case vk::Next:
+    case vk::End:
+    case vk::Home:
+    case vk::Insert:
+    case vk::LWin:
+    case vk::Apps:
+    case vk::NumLock:
+    case vk::Scroll: return true;
+    default: return IsArrow(key) || (key >= vk::F1 && key <= vk::F12);
+  }
+}
+
+}  // namespace
 
 void Calculator::Memo1KeyDown(VirtualKey key) {
   // The key types into the display (or moves in it): from now on its text
   // is the user's until the calculator writes it again.  An operator only
   // leaves its own character in the emptied display, which a replay types
-  // again.
-  displayFromUser_ = !IsKeypadOperator(key);
+  // again; keys that move the caret or the focus leave the text alone.
+  if (!IsKeypadOperator(key) && !LeavesTextAlone(key)) displayFromUser_ = true;
   // The keys whose going down changes more than the text typed are kept
   // for a replay: those that end a result's protection, and the operators,
   // which clear the display (and leave their character there if their

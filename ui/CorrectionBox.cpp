@@ -16,7 +16,8 @@ CorrectionBox::CorrectionBox(const QString& amount, const QString& note, bool ne
                              QWidget* parent)
     : QDialog(parent), negativeAllowed_(negativeAllowed) {
   setObjectName(QStringLiteral("CorrectionBox"));
-  setWindowTitle(QStringLiteral("訂正"));
+  // Titled as the program's other boxes are, by the window it belongs to.
+  setWindowTitle(parent ? parent->windowTitle() : QStringLiteral("訂正"));
   amount_ = new QLineEdit(amount, this);
   amount_->setObjectName(QStringLiteral("Amount"));
   amount_->selectAll();

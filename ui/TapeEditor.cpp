@@ -209,7 +209,7 @@ void TapeEditor::EditNote(int row) {
   if (row < 0) return;
   QInputDialog box(&window_);
   box.setObjectName(QStringLiteral("NoteBox"));
-  box.setWindowTitle(QStringLiteral("メモ"));
+  box.setWindowTitle(window_.windowTitle());
   box.setLabelText(QStringLiteral("メモ:"));
   box.setTextValue(NoteOf(calculator_.GetTape(), static_cast<std::size_t>(row)));
   if (RunModal(box) != QDialog::Accepted) return;

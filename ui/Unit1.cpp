@@ -174,11 +174,11 @@ void TForm1::BuildTape() {
 
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
+  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
+  TapePopup1->addSeparator();
   TapePopup1->addActions({TapeEditor1->Correct1, TapeEditor1->Delete1, TapeEditor1->Note1});
   TapePopup1->addSeparator();
   TapePopup1->addActions({TapeEditor1->Undo1, TapeEditor1->Redo1});
-  TapePopup1->addSeparator();
-  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
   TapeList1->SetContextMenu(TapePopup1);
 }
 

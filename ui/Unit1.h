@@ -43,7 +43,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the line commands and the same three
+  QMenu* TapePopup1;  // the panel's context menu: the same three, then the line commands
   zumivo::TapePanel* TapeList1;
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
   zumivo::TapeEditor* TapeEditor1;

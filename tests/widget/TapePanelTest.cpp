@@ -143,8 +143,8 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   Type("Right");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
-  // The context menu offers the same three commands after the line's.
-  QCOMPARE(form->TapePopup1->actions().mid(form->TapePopup1->actions().size() - 3),
+  // The context menu offers the same three commands first, then the line's.
+  QCOMPARE(form->TapePopup1->actions().mid(0, 3),
            (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeClear1}));
 }
 
