@@ -80,11 +80,12 @@ std::uint64_t Bits(double v) {
 // Everything the user can see or the next key depends on, bit for bit.
 std::string Picture(Keyed& k) {
   const CalculatorState& s = k.calculator.State();
-  std::string out =
-      "display '" + k.box.Text() + "' caret " + std::to_string(k.box.Caret()) + " Sum " +
-      std::to_string(Bits(s.Sum)) + " Entry " + std::to_string(Bits(s.Entry)) + " Last " +
-      std::to_string(Bits(s.LastResult)) + " Shown " + std::to_string(s.ResultShown) + " Op " +
-      std::to_string(static_cast<int>(s.PendingOp)) + " Repeat " + std::to_string(k.box.RepeatChecked()) + "\ntape";
+  std::string out = "display '" + k.box.Text() + "' caret " + std::to_string(k.box.Caret()) +
+                    " Sum " + std::to_string(Bits(s.Sum)) + " Entry " +
+                    std::to_string(Bits(s.Entry)) + " Last " + std::to_string(Bits(s.LastResult)) +
+                    " Shown " + std::to_string(s.ResultShown) + " Op " +
+                    std::to_string(static_cast<int>(s.PendingOp)) + " Repeat " +
+                    std::to_string(k.box.RepeatChecked()) + "\ntape";
   const Tape& tape = k.calculator.GetTape();
   for (std::size_t i = 0; i < tape.Size(); ++i) {
     out += "\n" + std::to_string(i) + ' ' + std::to_string(Bits(tape[i].amount)) + ' ' +
