@@ -8,7 +8,8 @@
 namespace softbench {
 
 std::size_t FormatDisplay(double value, char* out) {
-  return zumivo::FormatDisplay(value, *reinterpret_cast<char(*)[zumivo::kMaxDisplayLength]>(out));
+  return zumivo::FormatDisplay(value, zumivo::Separators{},
+                               *reinterpret_cast<char(*)[zumivo::kMaxDisplayBytes]>(out));
 }
 
 double ReadNumber(std::string_view text) {

@@ -7,7 +7,7 @@
 
 namespace softbench {
 
-// As zumivo::FormatDisplay; `out` holds kMaxDisplayLength bytes.
+// As zumivo::FormatDisplay; `out` holds kMaxDisplayBytes bytes.
 std::size_t FormatDisplay(double value, char* out);
 // As zumivo::ReadNumber.
 double ReadNumber(std::string_view text);

@@ -62,10 +62,10 @@ std::vector<std::string> TextMix() {
 
 void BM_FormatDisplay(benchmark::State& state) {
   const std::vector<double> values = ValueMix();
-  char out[kMaxDisplayLength];
+  char out[kMaxDisplayBytes];
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FormatDisplay(values[i++ % values.size()], out));
+    benchmark::DoNotOptimize(FormatDisplay(values[i++ % values.size()], Separators{}, out));
     benchmark::ClobberMemory();
   }
 }
@@ -74,13 +74,14 @@ BENCHMARK(BM_FormatDisplay);
 void BM_FormatDisplayString(benchmark::State& state) {
   const std::vector<double> values = ValueMix();
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(FormatDisplay(values[i++ % values.size()]));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FormatDisplay(values[i++ % values.size()], Separators{}));
 }
 BENCHMARK(BM_FormatDisplayString);
 
 void BM_SoftFormatDisplay(benchmark::State& state) {
   const std::vector<double> values = ValueMix();
-  char out[kMaxDisplayLength];
+  char out[kMaxDisplayBytes];
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(softbench::FormatDisplay(values[i++ % values.size()], out));

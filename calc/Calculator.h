@@ -10,6 +10,7 @@
 
 #include "CalculatorWindow.h"
 #include "KeyedSteps.h"
+#include "Separators.h"
 #include "Tape.h"
 #include "VirtualKeys.h"
 
@@ -64,6 +65,11 @@ class Calculator final : private TapeObserver {
   Calculator& operator=(const Calculator&) = delete;
 
   const CalculatorState& State() const { return state_; }
+
+  // The separators the display is written and read with; "," and "." until
+  // told otherwise.  The window hands over the user's at start.
+  const Separators& NumberSeparators() const { return separators_; }
+  void UseSeparators(const Separators& separators) { separators_ = separators; }
 
   // The tape of what the keys did, appended to by the operations below.
   Tape& GetTape() { return tape_; }
@@ -153,6 +159,7 @@ class Calculator final : private TapeObserver {
 
   CalculatorWindow* window_;  // the replay's own while a correction replays
   CalculatorState state_;
+  Separators separators_;
   Tape tape_;
 
   std::vector<KeyedStep> steps_;

@@ -23,7 +23,7 @@ void Calculator::Paste() {
   // after it, and the total and ResultShown keep their values.
   double value = 0;
   try {
-    value = ReadSeparatedNumber(window_->Text(), CurrentSeparators());
+    value = ReadSeparatedNumber(window_->Text(), separators_);
   } catch (const EMathError& failure) {
     window_->PlaceCaretAtEnd();
     displayFromUser_ = true;  // the pasted text: the record does not keep it
@@ -35,7 +35,7 @@ void Calculator::Paste() {
 void Calculator::PasteAmount(double value) {
   state_.Sum = value;
   AppendKeyed(state_.Sum, TapeMark::Pasted);
-  Write(FormatDisplay(state_.Sum));
+  Write(FormatDisplay(state_.Sum, separators_));
   window_->PlaceCaretAtEnd();
   state_.ResultShown = true;
 }

@@ -1,7 +1,9 @@
 #include "FormatDisplay.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "Extended.h"
 #include "PowersOfTen.h"
@@ -94,25 +96,33 @@ void Cut(Decimal& d, int c) {
   while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
 }
 
+// Writes into the caller's buffer of kMaxDisplayBytes.  The longest text is
+// known (kMaxDisplayLength characters, five of them thousands separators of
+// up to four bytes each), so nothing is checked at run time beyond the
+// assertion: a format change that breaks the bound stops the debug builds,
+// the fuzz targets among them.
 class Writer {
  public:
-  explicit Writer(char* out) : out_(out) {}
-  void Put(char c) { out_[length_++] = c; }
-  void Put(const char* s) {
-    while (*s != '\0') Put(*s++);
+  explicit Writer(char (&out)[kMaxDisplayBytes]) : out_(out) {}
+  void Put(char c) {
+    assert(length_ < kMaxDisplayBytes);
+    out_[length_++] = c;
+  }
+  void Put(std::string_view s) {
+    for (const char c : s) Put(c);
   }
   std::size_t length() const { return length_; }
 
  private:
-  char* out_;
+  char (&out_)[kMaxDisplayBytes];
   std::size_t length_ = 0;
 };
 
-void WriteFixed(const Decimal& d, bool negative, Separators sep, Writer& w) {
+void WriteFixed(const Decimal& d, bool negative, const Separators& sep, Writer& w) {
   if (negative) w.Put('-');
   if (d.exponent >= 1) {
     for (int i = 0; i < d.exponent; ++i) {
-      if (i > 0 && (d.exponent - i) % 3 == 0) w.Put(sep.thousands);
+      if (i > 0 && (d.exponent - i) % 3 == 0) w.Put(sep.Thousands());
       w.Put(i < d.count ? d.digits[i] : '0');
     }
   } else {
@@ -121,17 +131,17 @@ void WriteFixed(const Decimal& d, bool negative, Separators sep, Writer& w) {
   const int leadingZeros = d.exponent < 0 ? -d.exponent : 0;
   const int firstFractionDigit = d.exponent > 0 ? d.exponent : 0;
   if (leadingZeros > 0 || firstFractionDigit < d.count) {
-    w.Put(sep.decimal);
+    w.Put(sep.Decimal());
     for (int i = 0; i < leadingZeros; ++i) w.Put('0');
     for (int i = firstFractionDigit; i < d.count; ++i) w.Put(d.digits[i]);
   }
 }
 
-void WriteExponentForm(const Decimal& d, bool negative, Separators sep, Writer& w) {
+void WriteExponentForm(const Decimal& d, bool negative, const Separators& sep, Writer& w) {
   if (negative) w.Put('-');
   w.Put(d.digits[0]);
   if (d.count > 1) {
-    w.Put(sep.decimal);
+    w.Put(sep.Decimal());
     for (int i = 1; i < d.count; ++i) w.Put(d.digits[i]);
   }
   w.Put('E');
@@ -144,7 +154,8 @@ void WriteExponentForm(const Decimal& d, bool negative, Separators sep, Writer& 
 
 }  // namespace
 
-std::size_t FormatDisplay(double value, char (&out)[kMaxDisplayLength]) {
+std::size_t FormatDisplay(double value, const Separators& separators,
+                          char (&out)[kMaxDisplayBytes]) {
   Writer w(out);
   if (value == 0) {
     w.Put('0');
@@ -160,18 +171,18 @@ std::size_t FormatDisplay(double value, char (&out)[kMaxDisplayLength]) {
     if (d.exponent > kLargestFixedExponent) {
       d = generated;
       Cut(d, kExponentFormDigits);
-      WriteExponentForm(d, negative, CurrentSeparators(), w);
+      WriteExponentForm(d, negative, separators, w);
     } else {
       // A value cut away entirely (a rounded zero) has no sign.
-      WriteFixed(d, negative && d.count > 0, CurrentSeparators(), w);
+      WriteFixed(d, negative && d.count > 0, separators, w);
     }
   }
   return w.length();
 }
 
-std::string FormatDisplay(double value) {
-  char buffer[kMaxDisplayLength];
-  return std::string(buffer, FormatDisplay(value, buffer));
+std::string FormatDisplay(double value, const Separators& separators) {
+  char buffer[kMaxDisplayBytes];
+  return std::string(buffer, FormatDisplay(value, separators, buffer));
 }
 
 }  // namespace zumivo

@@ -12,20 +12,27 @@
 //   12345678901234567890.0 -> "1.23456789012346E19"
 //   ±inf, NaN        -> "INF", "NAN"
 //
-// The separators are the current process-wide ones (Separators.h).
+// Those are the texts with the default separators; any others are handed
+// over as a value (Separators.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "Separators.h"
+
 namespace zumivo {
 
-// The longest display text, in characters.
+// The longest display text, in characters, and in UTF-8 bytes: at most
+// five of its characters are thousands separators.
 inline constexpr std::size_t kMaxDisplayLength = 25;
+inline constexpr std::size_t kMaxDisplayBytes = kMaxDisplayLength + 5 * (kMaxCharacterBytes - 1);
 
-// Writes the text into out (no terminating NUL) and returns its length.
-std::size_t FormatDisplay(double value, char (&out)[kMaxDisplayLength]);
+// Writes the text into out (no terminating NUL) and returns its length in
+// bytes.
+std::size_t FormatDisplay(double value, const Separators& separators,
+                          char (&out)[kMaxDisplayBytes]);
 
-std::string FormatDisplay(double value);
+std::string FormatDisplay(double value, const Separators& separators);
 
 }  // namespace zumivo

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ClipboardErrors.h"
-#include "Separators.h"
 
 namespace zumivo {
 namespace {
@@ -12,9 +11,9 @@ bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-char TypedCharacter(VirtualKey key) {
+char TypedCharacter(VirtualKey key, char decimal) {
   if (IsKeypadDigit(key)) return static_cast<char>('0' + (key - vk::Numpad0));
-  if (key == vk::Decimal) return CurrentSeparators().decimal;
+  if (key == vk::Decimal) return decimal;
   return KeypadOperatorCharacter(key);
 }
 
@@ -100,7 +99,8 @@ void HeadlessTextBox::ApplyKey(VirtualKey key) {
       return;
     }
     default:
-      if (const char c = TypedCharacter(key); c != '\0') Insert(std::string_view(&c, 1));
+      if (const char c = TypedCharacter(key, keypadDecimal_); c != '\0')
+        Insert(std::string_view(&c, 1));
       return;
   }
 }

@@ -39,6 +39,9 @@ class HeadlessTextBox final : public CalculatorWindow {
   // The next fetches fail as a clipboard whose owner does not answer.
   void SetClipboardUnreadable(bool unreadable) { unreadable_ = unreadable; }
   void ToggleRepeat() { repeat_ = !repeat_; }
+  // What the keypad's decimal key types: the decimal separator the
+  // calculator writes and reads the display with.
+  void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
 
  private:
   void Insert(std::string_view s);
@@ -50,6 +53,7 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::size_t selectionAnchor_ = 0;  // == caret_ when nothing is selected
   std::string clipboard_;
   bool repeat_ = true;
+  char keypadDecimal_ = '.';
   bool unreadable_ = false;
 };
 

@@ -69,7 +69,7 @@ void Calculator::ShowTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  Write(FormatDisplay(s.Sum));
+  Write(FormatDisplay(s.Sum, separators_));
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = true;

@@ -45,7 +45,7 @@ void Calculator::AllClear() {
 }
 
 void Calculator::ShowResult(double value) {
-  Write(FormatDisplay(value));
+  Write(FormatDisplay(value, separators_));
 }
 
 void Calculator::AddOrSubtract(Sign sign) {
@@ -136,7 +136,7 @@ void Calculator::ReadEntry() {
   // separator the keypad types must read as the point.
   double value = 0;
   try {
-    value = ReadSeparatedNumber(window_->Text(), CurrentSeparators());
+    value = ReadSeparatedNumber(window_->Text(), separators_);
   } catch (const EMathError& failure) {
     Run(StepKind::ReadFailed, static_cast<double>(failure.Kind()));
   }

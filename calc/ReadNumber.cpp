@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "Extended.h"
@@ -32,23 +33,27 @@ class PlainCursor {
 };
 
 // The same over a display text written with separators: it steps over every
-// thousands separator and reads the decimal separator as ".", so that the
-// text is read in place, without a filtered copy of what may be a huge
-// paste.  A cursor of its own, so that the reading rule itself keeps the
-// plain cursor's speed.
+// thousands separator (one to four bytes) and reads the decimal separator as
+// ".", so that the text is read in place, without a filtered copy of what
+// may be a huge paste.  A cursor of its own, so that the reading rule itself
+// keeps the plain cursor's speed.
 class SeparatedCursor {
  public:
-  SeparatedCursor(std::string_view text, unsigned char dropped, unsigned char point)
+  SeparatedCursor(std::string_view text, const Separators& separators)
       : at_(reinterpret_cast<const unsigned char*>(text.data())),
         end_(at_ + text.size()),
-        dropped_(dropped),
-        point_(point) {
+        dropped_(separators.Thousands()),
+        point_(static_cast<unsigned char>(separators.Decimal())) {
     SkipDropped();
   }
   unsigned char Peek(std::size_t ahead = 0) const {
-    for (const unsigned char* p = at_; p < end_; ++p) {
-      if (*p == dropped_) continue;
+    for (const unsigned char* p = at_; p < end_;) {
+      if (const std::size_t n = DroppedAt(p)) {
+        p += n;
+        continue;
+      }
       if (ahead-- == 0) return *p == point_ ? '.' : *p;
+      ++p;
     }
     return 0;
   }
@@ -58,13 +63,25 @@ class SeparatedCursor {
   }
 
  private:
+  // The length of the thousands separator when it starts at p, else 0.
+  std::size_t DroppedAt(const unsigned char* p) const {
+    if (*p != static_cast<unsigned char>(dropped_[0])) return 0;
+    const std::size_t n = dropped_.size();
+    if (n == 1) return 1;
+    if (static_cast<std::size_t>(end_ - p) < n) return 0;
+    return std::memcmp(p, dropped_.data(), n) == 0 ? n : 0;
+  }
   void SkipDropped() {
-    while (at_ < end_ && *at_ == dropped_) ++at_;
+    while (at_ < end_) {
+      const std::size_t n = DroppedAt(at_);
+      if (n == 0) break;
+      at_ += n;
+    }
   }
 
   const unsigned char* at_;
   const unsigned char* end_;
-  unsigned char dropped_;
+  std::string_view dropped_;
   unsigned char point_;
 };
 
@@ -226,13 +243,8 @@ double ReadNumber(std::string_view text) {
   return Read(PlainCursor(text));
 }
 
-double ReadNumberWithoutCommas(std::string_view text) {
-  return Read(SeparatedCursor(text, ',', '.'));
-}
-
-double ReadSeparatedNumber(std::string_view text, Separators separators) {
-  return Read(SeparatedCursor(text, static_cast<unsigned char>(separators.thousands),
-                              static_cast<unsigned char>(separators.decimal)));
+double ReadSeparatedNumber(std::string_view text, const Separators& separators) {
+  return Read(SeparatedCursor(text, separators));
 }
 
 }  // namespace zumivo

@@ -24,17 +24,13 @@ namespace zumivo {
 // while it is built; returns 0 for a text that does not begin with a number.
 double ReadNumber(std::string_view text);
 
-// The reading rule applied to a text with every comma removed, wherever it
-// stands: how the display and pasted texts are read, so that "12,345,678"
-// reads as 12345678 (and "1,5" as 15).  Linear in the length.
-double ReadNumberWithoutCommas(std::string_view text);
-
 // How the display and pasted texts are read: the text as written with the
 // given separators, every thousands separator dropped wherever it stands and
 // the decimal separator read as the reading rule's ".".  With the defaults
-// this is ReadNumberWithoutCommas; with "." and ",":
+// "12,345,678" reads as 12345678 and "1,5" as 15; with "." and ",":
 //   "1.234.567,5" -> 1234567.5      "1.2345" -> 12345      "1,5" -> 1.5
-// Reads the text in place, linear in the length.
-double ReadSeparatedNumber(std::string_view text, Separators separators);
+// and with U+202F and ",": "1\u202F234,5" -> 1234.5.  Reads the text in
+// place, linear in the length.
+double ReadSeparatedNumber(std::string_view text, const Separators& separators);
 
 }  // namespace zumivo

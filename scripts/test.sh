@@ -8,7 +8,8 @@
 #   4. the logic, the driver and the unit tests cross-built for aarch64 and
 #      run under emulation (build-aarch64/);
 #   5. the end-to-end tests of build/zumivo on X11 (Xvfb) and on Wayland
-#      (weston inside Xvfb), failed clipboard transfers included;
+#      (weston inside Xvfb), failed clipboard transfers and the separators
+#      of French and Swiss German locales included;
 #   6. the Debian package: built into dist/ and checked with lintian, then
 #      installed, the end-to-end tests run against /usr/bin/zumivo, and
 #      removed again (a real installation: run as root or with sudo).
@@ -40,6 +41,9 @@ tests/e2e/tape_corrections.sh
 
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
+
+echo "== end-to-end: separators of French and Swiss German locales"
+tests/e2e/locales.sh
 
 echo "== Debian package"
 scripts/package.sh

@@ -127,6 +127,11 @@ std::optional<std::size_t> ParseLineNumber(std::string_view text) {
 
 BatchSession::BatchSession() : calculator_(std::make_unique<Calculator>(box_)) {}
 
+void BatchSession::UseSeparators() {
+  calculator_->UseSeparators(separators_);
+  box_.SetKeypadDecimal(separators_.Decimal());
+}
+
 std::string BatchSession::StateLine(std::optional<MathFailure> failure) const {
   const CalculatorState& s = calculator_->State();
   const std::string text = box_.Text();
@@ -155,7 +160,7 @@ std::string BatchSession::Answer(std::string_view line) {
     if (!needArgs(1)) return Error("format takes one HEX16");
     const std::optional<double> v = ParseHex16(w[1]);
     if (!v) return Error("format takes 16 lower-case hex digits");
-    return FormatDisplay(*v);
+    return FormatDisplay(*v, separators_);
   }
   if (verb == "read") {
     if (args > 1) return Error("read takes one HEXBYTES");
@@ -168,21 +173,28 @@ std::string BatchSession::Answer(std::string_view line) {
     return answer;
   }
   if (verb == "separators") {
-    if (!needArgs(2) || w[1].size() != 1 || w[2].size() != 1) {
+    // Each one character; a thousands separator outside ASCII as its UTF-8
+    // bytes (U+202F, U+2019 ...).
+    const auto single = [](std::string_view c) { return c.size() == 1 || IsOneCharacter(c); };
+    if (!needArgs(2) || !single(w[1]) || !single(w[2])) {
       return Error("separators takes two single characters");
     }
-    const auto usable = [](char c) { return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9'); };
-    if (!usable(w[1][0]) || !usable(w[2][0])) {
+    const auto usable = [](std::string_view c) {
+      return c.size() == 1 && c[0] > ' ' && c[0] < 0x7F && !(c[0] >= '0' && c[0] <= '9');
+    };
+    if (!(usable(w[1]) || (IsOneCharacter(w[1]) && w[1].size() > 1)) || !usable(w[2])) {
       return Error("separators must be printable ASCII characters other than digits");
     }
-    if (w[1][0] == w[2][0]) return Error("separators must differ");
-    SetSeparators(Separators{w[1][0], w[2][0]});
+    if (w[1] == w[2]) return Error("separators must differ");
+    separators_ = Separators(w[1], w[2][0]);
+    UseSeparators();
     return "ok";
   }
   if (verb == "reset") {
     if (!needArgs(0)) return Error("reset takes nothing");
     box_ = HeadlessTextBox();
     calculator_ = std::make_unique<Calculator>(box_);
+    UseSeparators();  // a setting of the session, not of the calculator's memory
     return "ok";
   }
   if (verb == "stroke") {

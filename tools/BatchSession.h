@@ -9,6 +9,7 @@
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
+#include "Separators.h"
 
 namespace zumivo {
 
@@ -21,12 +22,15 @@ class BatchSession {
   std::string Answer(std::string_view line);
 
  private:
+  // Hands separators_ to the calculator and the keypad of the box.
+  void UseSeparators();
   std::string StateLine(std::optional<MathFailure> failure) const;
   template <typename Action>
   std::string Act(Action action);
 
   HeadlessTextBox box_;
   std::unique_ptr<Calculator> calculator_;
+  Separators separators_;
 };
 
 }  // namespace zumivo

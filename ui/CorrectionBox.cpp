@@ -13,8 +13,8 @@
 namespace zumivo {
 
 CorrectionBox::CorrectionBox(const QString& amount, const QString& note, bool negativeAllowed,
-                             QWidget* parent)
-    : QDialog(parent), negativeAllowed_(negativeAllowed) {
+                             const Separators& separators, QWidget* parent)
+    : QDialog(parent), negativeAllowed_(negativeAllowed), separators_(separators) {
   setObjectName(QStringLiteral("CorrectionBox"));
   // Titled as the program's other boxes are, by the window it belongs to.
   setWindowTitle(parent ? parent->windowTitle() : QStringLiteral("訂正"));
@@ -42,17 +42,20 @@ QString CorrectionBox::Note() const {
   return note_->text();
 }
 
-std::optional<double> CorrectionBox::Read(const QString& text, bool negativeAllowed, QString* why) {
+std::optional<double> CorrectionBox::Read(const QString& text, bool negativeAllowed,
+                                          const Separators& separators, QString* why) {
   const QString trimmed = text.trimmed();
-  const Separators separators = CurrentSeparators();
   // A number: digits, the separators, and a sign in front; nothing else.
+  const std::string_view thousandsBytes = separators.Thousands();
+  const QString thousands =
+      QString::fromUtf8(thousandsBytes.data(), static_cast<qsizetype>(thousandsBytes.size()));
   bool digits = false;
   for (qsizetype i = 0; i < trimmed.size(); ++i) {
     const QChar c = trimmed[i];
     if (c.isDigit() && c.unicode() < 128) {
       digits = true;
-    } else if (!(c == QChar::fromLatin1(separators.thousands) ||
-                 c == QChar::fromLatin1(separators.decimal) || (i == 0 && c == u'-'))) {
+    } else if (!(thousands.contains(c) || c == QChar::fromLatin1(separators.Decimal()) ||
+                 (i == 0 && c == u'-'))) {
       digits = false;
       break;
     }
@@ -81,7 +84,7 @@ std::optional<double> CorrectionBox::Read(const QString& text, bool negativeAllo
 
 void CorrectionBox::accept() {
   QString why;
-  const std::optional<double> value = Read(amount_->text(), negativeAllowed_, &why);
+  const std::optional<double> value = Read(amount_->text(), negativeAllowed_, separators_, &why);
   if (!value) {
     refusal_->setText(why);
     refusal_->show();

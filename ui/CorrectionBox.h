@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <optional>
 
+#include "Separators.h"
+
 class QLabel;
 class QLineEdit;
 
@@ -18,7 +20,7 @@ class CorrectionBox final : public QDialog {
 
  public:
   CorrectionBox(const QString& amount, const QString& note, bool negativeAllowed,
-                QWidget* parent = nullptr);
+                const Separators& separators, QWidget* parent = nullptr);
 
   QLineEdit* AmountEdit() const { return amount_; }
   QLineEdit* NoteEdit() const { return note_; }
@@ -28,7 +30,8 @@ class CorrectionBox final : public QDialog {
   QString Note() const;
 
   // The amount a text reads as, or why it cannot be one.
-  static std::optional<double> Read(const QString& text, bool negativeAllowed, QString* why);
+  static std::optional<double> Read(const QString& text, bool negativeAllowed,
+                                    const Separators& separators, QString* why);
 
   void accept() override;
 
@@ -37,6 +40,7 @@ class CorrectionBox final : public QDialog {
   QLineEdit* note_;
   QLabel* refusal_;
   bool negativeAllowed_;
+  Separators separators_;
   double value_ = 0;
 };
 

@@ -117,7 +117,7 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   // A keypad digit types its digit and the decimal key the decimal
   // separator, whatever NumLock and the keyboard layout would make of them.
   const Qt::KeyboardModifiers modifiers = KeyModifiers(*e);
-  const QString keypad = KeypadCharacter(Qt::Key(e->key()), modifiers);
+  const QString keypad = KeypadCharacter(Qt::Key(e->key()), modifiers, keypadDecimal_);
   if (!keypad.isEmpty() && e->text() != keypad) {
     QKeyEvent typed(QEvent::KeyPress,
                     keypad[0].isDigit() ? Qt::Key_0 + keypad[0].digitValue() : Qt::Key_Period,

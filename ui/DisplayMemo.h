@@ -55,6 +55,9 @@ class DisplayMemo final : public QPlainTextEdit {
   KeyHandler OnKeyUp;
 
   // Key combinations that belong to the window's menu, never to the box.
+  // What the keypad's decimal key types: the decimal separator the
+  // display is written and read with.
+  void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
   void SetMenuShortcuts(QList<QKeySequence> shortcuts) { menuShortcuts_ = std::move(shortcuts); }
 
   // The whole text as UTF-8, lines joined by CR LF (a pending paste included).
@@ -91,6 +94,7 @@ class DisplayMemo final : public QPlainTextEdit {
   static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
+  char keypadDecimal_ = '.';
   QSet<VirtualKey> down_;               // keys whose press came here, by code (NumLock-proof)
   std::optional<std::string> fetched_;  // by FetchClipboardText, for PasteClipboardText
   struct PendingPaste {

@@ -27,13 +27,13 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
 // doubles, whose last binary digits show as decimals of their own
 // (-1,234,567,890,123,456.25 is the longest text).  Negative, as the sign
 // adds a character.
-QStringList DisplayTextShapes() {
+QStringList DisplayTextShapes(const Separators& separators) {
   QSet<QString> shapes;
   for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
     for (int k = -16; k <= 308; ++k) {
       double value = -fraction * std::pow(10.0, k);
       for (int step = 0; step < 8 && std::isfinite(value); ++step) {
-        QString text = QString::fromStdString(FormatDisplay(value));
+        QString text = QString::fromStdString(FormatDisplay(value, separators));
         for (QChar& c : text)
           if (c.isDigit()) c = u'0';
         shapes.insert(text);
@@ -48,18 +48,18 @@ QStringList DisplayTextShapes() {
 
 }  // namespace
 
-QStringList WidestDisplayTexts(const QPlainTextEdit& box) {
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators) {
   const QFontMetricsF metrics(box.font(), &box);
   const QChar digit = WidestDigit(metrics);
-  QStringList texts = DisplayTextShapes();
+  QStringList texts = DisplayTextShapes(separators);
   for (QString& text : texts) text.replace(u'0', digit);
   return texts;
 }
 
-int DisplayWidthNeeded(const QPlainTextEdit& box) {
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators) {
   const QFontMetricsF metrics(box.font(), &box);
   qreal widest = 0;
-  for (const QString& text : WidestDisplayTexts(box))
+  for (const QString& text : WidestDisplayTexts(box, separators))
     widest = std::max(widest, metrics.horizontalAdvance(text));
   const qreal margins = 2 * box.document()->documentMargin();
   const int frame = 2 * box.frameWidth();

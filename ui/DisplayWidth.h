@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include "Separators.h"
+
 class QPlainTextEdit;
 
 namespace zumivo {
@@ -15,12 +17,12 @@ namespace zumivo {
 // Every text shape the display format can produce (the fixed form with 1 to
 // 18 integer digits and up to 14 decimals, the exponent form, negative
 // values), each with its digits replaced by the widest digit of the box's
-// font, so that no text of that shape is wider.  Uses the current separators.
-QStringList WidestDisplayTexts(const QPlainTextEdit& box);
+// font, so that no text of that shape is wider.  Written with separators.
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators);
 
 // The outer width the box needs for each of those texts to fit its one
 // line, right-aligned, with the caret after it: the widest text plus the
 // document margins, the caret and the frame.
-int DisplayWidthNeeded(const QPlainTextEdit& box);
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators);
 
 }  // namespace zumivo

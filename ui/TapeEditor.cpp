@@ -186,7 +186,8 @@ void TapeEditor::Correct(int row) {
   }
   const auto* tape = qobject_cast<const TapeModel*>(panel_.model());
   const bool pasted = calculator_.GetTape()[line].mark == TapeMark::Pasted;
-  CorrectionBox box(tape->AmountText(row), tape->NoteText(row), pasted, &window_);
+  CorrectionBox box(tape->AmountText(row), tape->NoteText(row), pasted,
+                    calculator_.NumberSeparators(), &window_);
   if (RunModal(box) != QDialog::Accepted) return;
   CorrectTo(row, box.Amount(), box.Note());
 }

@@ -7,7 +7,8 @@
 
 namespace zumivo {
 
-TapeModel::TapeModel(Tape& tape, QObject* parent) : QAbstractTableModel(parent), tape_(tape) {
+TapeModel::TapeModel(Tape& tape, const Separators& separators, QObject* parent)
+    : QAbstractTableModel(parent), tape_(tape), separators_(separators) {
   rows_ = static_cast<int>(tape_.Size());
   tape_.AddObserver(this);
 }
@@ -57,7 +58,7 @@ int TapeModel::columnCount(const QModelIndex& parent) const {
 QString TapeModel::AmountText(int row) const {
   const TapeLine& line = tape_[static_cast<std::size_t>(row)];
   if (IsFailure(line.mark)) return ExceptionBoxText(FailureMessage(line.mark));
-  return QString::fromStdString(FormatDisplay(line.amount));
+  return QString::fromStdString(FormatDisplay(line.amount, separators_));
 }
 
 QString TapeModel::MarkText(int row) const {
@@ -89,7 +90,7 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const {
     case OriginalAmountRole:
       if (!Corrected(row)) return {};
       return QString::fromStdString(
-          FormatDisplay(tape_.Extra(static_cast<std::size_t>(row))->originalAmount));
+          FormatDisplay(tape_.Extra(static_cast<std::size_t>(row))->originalAmount, separators_));
     case Qt::ToolTipRole:
       if (!Corrected(row)) return {};
       return QStringLiteral("訂正前: %1").arg(data(index, OriginalAmountRole).toString());

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "Separators.h"
 #include "Tape.h"
 
 namespace zumivo {
@@ -20,7 +21,8 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
   // For a corrected line: the amount first keyed, as the display shows it.
   static constexpr int OriginalAmountRole = Qt::UserRole + 1;
 
-  explicit TapeModel(Tape& tape, QObject* parent = nullptr);
+  // Amounts are written with separators, as the display writes them.
+  TapeModel(Tape& tape, const Separators& separators, QObject* parent = nullptr);
   ~TapeModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +52,7 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
   void Cleared() override;
 
   Tape& tape_;
+  Separators separators_;
   int rows_ = 0;  // the rows the views know of
 };
 

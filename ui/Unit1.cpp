@@ -20,7 +20,9 @@
 
 using namespace zumivo::layout;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
+TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
+    : QMainWindow(parent), calculator_(*this) {
+  calculator_.UseSeparators(separators);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Zumivo"));
   setFont(zumivo::FormFont(12));
@@ -30,7 +32,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), calculator_(*this) {
   // Where the font in use needs a wider display than the layout's, the
   // display, the tape and the window grow by the difference; the button, the
   // menu bar and the height stay where the layout puts them.
-  const int extra = std::max(0, zumivo::DisplayWidthNeeded(*Memo1) - kMemo1Geometry.width());
+  const int extra =
+      std::max(0, zumivo::DisplayWidthNeeded(*Memo1, separators) - kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
   resize(kClientSize.width() + extra, MainMenu1->sizeHint().height() + kClientSize.height());
   move(kWindowPosition);
@@ -111,6 +114,7 @@ void TForm1::BuildControls() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(kMemo1Geometry);
   Memo1->setFont(zumivo::FormFont(16));
+  Memo1->SetKeypadDecimal(calculator_.NumberSeparators().Decimal());
   Memo1->setAccessibleName(QStringLiteral("Display"));
   Memo1->setAccessibleDescription(QStringLiteral(
       "The amount being keyed or the last result. Key amounts on the numeric keypad."));
@@ -152,7 +156,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // until the user asks for the tape.  While hidden it takes no focus and
 // is not in the tab chain: keys keep going to the display.
 void TForm1::BuildTape() {
-  tapeModel_ = std::make_unique<zumivo::TapeModel>(calculator_.GetTape());
+  tapeModel_ =
+      std::make_unique<zumivo::TapeModel>(calculator_.GetTape(), calculator_.NumberSeparators());
   TapeList1 = new zumivo::TapePanel(centralWidget());
   TapeList1->setObjectName(QStringLiteral("TapeList1"));
   TapeList1->setGeometry(kTapeGeometry);

@@ -23,7 +23,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // The display and the tape write and read numbers with separators (the
+  // user's numeric conventions; "," and "." by default).
+  explicit TForm1(const zumivo::Separators& separators = {}, QWidget* parent = nullptr);
 
   // Components.  Owned by the form through Qt's parent tree.
   zumivo::DisplayMemo* Memo1;

@@ -1,7 +1,5 @@
 #include "VirtualKeyMapping.h"
 
-#include "Separators.h"
-
 namespace zumivo {
 namespace {
 
@@ -78,10 +76,10 @@ VirtualKey WindowsVirtualKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
-QString KeypadCharacter(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+QString KeypadCharacter(Qt::Key key, Qt::KeyboardModifiers modifiers, char decimal) {
   if (!(modifiers & Qt::KeypadModifier)) return {};
   if (const int digit = KeypadDigit(key); digit >= 0) return QString(QChar(u'0' + digit));
-  if (IsKeypadDecimal(key)) return QString(QLatin1Char(CurrentSeparators().decimal));
+  if (IsKeypadDecimal(key)) return QString(QLatin1Char(decimal));
   return {};
 }
 

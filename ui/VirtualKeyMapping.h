@@ -44,6 +44,6 @@ inline VirtualKey WindowsVirtualKey(const QKeyEvent& event) {
 // "9" and the decimal separator the display is written with (with NumLock
 // off too, and whatever the keyboard layout puts on the key), so that the
 // display reads back what was typed.  Empty for every other key.
-QString KeypadCharacter(Qt::Key key, Qt::KeyboardModifiers modifiers);
+QString KeypadCharacter(Qt::Key key, Qt::KeyboardModifiers modifiers, char decimal);
 
 }  // namespace zumivo

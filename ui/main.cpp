@@ -1,7 +1,6 @@
 // The entry function: the application, its title and icon, the separators
 // from the user's numeric conventions, and the main form.
 #include <QApplication>
-#include <clocale>
 #include <cstdio>
 
 #include "AppIcon.h"
@@ -36,12 +35,10 @@ int main(int argc, char** argv) {
   zumivo::ReportFailures(nullptr, [&] {
     // Loading Qt's plugins may have touched the floating-point unit.
     zumivo::UseExtendedPrecision();
-    const std::lconv* conventions = std::localeconv();
-    zumivo::SetSeparators(
-        zumivo::SeparatorsFromConventions(conventions->thousands_sep, conventions->decimal_point));
+    const zumivo::Separators separators = zumivo::SeparatorsOfTheLocale();
     zumivo::EnableDetectableAutoRepeat();
 
-    TForm1 form;
+    TForm1 form(separators);
     if (commandLine.tape) form.Tape1->trigger();
     form.show();
     form.activateWindow();

@@ -1,6 +1,7 @@
 // Random sequences of keys and commands on a calculator with a headless
-// display: no crash, no undefined behaviour, and the state never leaves what
-// the adding machine can be in.
+// display, under any of a few separators: no crash, no undefined behaviour,
+// the state never leaves what the adding machine can be in, and what is
+// shown is the value it stands for.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "Calculator.h"
 #include "FormatDisplay.h"
+#include "FuzzSeparators.h"
 #include "HeadlessTextBox.h"
 #include "MathErrors.h"
 #include "Stroke.h"
@@ -36,9 +38,15 @@ void Check(const Calculator& c, const HeadlessTextBox& box) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks the separators the display is written and read
+  // with.
+  const Separators separators = fuzzing::PickSeparators(data[0]);
   HeadlessTextBox box;
+  box.SetKeypadDecimal(separators.Decimal());
   Calculator calc(box);
-  for (std::size_t i = 0; i < size; ++i) {
+  calc.UseSeparators(separators);
+  for (std::size_t i = 1; i < size; ++i) {
     const std::uint8_t b = data[i];
     const unsigned action = b % 40;
     if (action < std::size(kKeys)) {
@@ -47,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A successful operator key leaves its result on display, caret at the end.
       const bool isOperator = key == vk::Return || IsKeypadOperator(key);
       if (isOperator && !failed) {
-        if (box.Text() != FormatDisplay(calc.State().LastResult)) std::abort();
+        if (box.Text() != FormatDisplay(calc.State().LastResult, separators)) std::abort();
         if (box.Caret() != box.Text().size() || !calc.State().ResultShown) std::abort();
       }
     } else if (action == 32) {
       calc.DoTotal();
-      if (box.Text() != FormatDisplay(calc.State().Sum)) std::abort();
+      if (box.Text() != FormatDisplay(calc.State().Sum, separators)) std::abort();
     } else if (action == 33) {
       box.ToggleRepeat();
     } else if (action == 34) {
@@ -64,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       box.SetClipboard(std::string(reinterpret_cast<const char*>(data + i + 1), n));
       i += n;
       if (MathFailureOf([&] { calc.Paste(); })) continue;
-      if (box.Text() != FormatDisplay(calc.State().Sum)) std::abort();
+      if (box.Text() != FormatDisplay(calc.State().Sum, separators)) std::abort();
     }
     Check(calc, box);
   }

@@ -48,6 +48,13 @@ struct ScriptedCalculator {
   const CalculatorState& State() const { return calculator.State(); }
   std::string Display() const { return box.Text(); }
 
+  // Written, read and typed with other separators, as the window hands them
+  // to the calculator and its display.
+  void UseSeparators(const Separators& separators) {
+    calculator.UseSeparators(separators);
+    box.SetKeypadDecimal(separators.Decimal());
+  }
+
   HeadlessTextBox box;
   Calculator calculator;
   std::vector<MathFailure> failures;

@@ -92,7 +92,6 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
     EXPECT_EQ(s.Answer(request).rfind("error: ", 0), 0u) << request;
   }
   EXPECT_EQ(s.Answer("stroke 97").substr(0, 2), "31");
-  SetSeparators(Separators{});
 }
 
 TEST(BatchSession, PastesAndReadsTheDisplayWithTheSeparatorsItWasGiven) {

@@ -25,13 +25,12 @@ double Quotient(double a, double b) {
   return Store(Divide(a, b));
 }
 
-class FormatDisplayTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetSeparators(Separators{}); }
-  void TearDown() override { SetSeparators(Separators{}); }
-};
+// With the default separators.
+std::string Shown(double value) {
+  return FormatDisplay(value, Separators{});
+}
 
-TEST_F(FormatDisplayTest, ShowsTheBinaryValueThroughUpTo18Digits) {
+TEST(FormatDisplay, ShowsTheBinaryValueThroughUpTo18Digits) {
   struct Case {
     double value;
     const char* text;
@@ -88,48 +87,56 @@ TEST_F(FormatDisplayTest, ShowsTheBinaryValueThroughUpTo18Digits) {
       {1e17, "100,000,000,000,000,000"},
       {123.0, "123"},
       {1234.0, "1,234"},
+      // The estimate of the decimal exponent falls one short here (the value
+      // lies between a power of ten and the next power of two), so the last
+      // digit is taken off the 19 generated, rounded to nearest.
+      {1023.9999999999999, "1,023.99999999999989"},
+      {0x1.4b33d3ba8d781p+23, "10,852,841.8643605728"},
+      {0x1.d38b2d8f3719ap+43, "16,064,677,968,312.8008"},
+      {0x1.f53592f56f585p+328, "1.07057651082594E99"},
+      {-0x1.c18fc5ca5e0d4p+817, "-1.53481385774473E246"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value));
-    EXPECT_EQ(FormatDisplay(c.value), c.text);
+    EXPECT_EQ(Shown(c.value), c.text);
   }
 }
 
-TEST_F(FormatDisplayTest, UsesTheCurrentSeparatorsInBothForms) {
-  SetSeparators(Separators{'.', ','});
-  EXPECT_EQ(FormatDisplay(1234.5), "1.234,5");
-  EXPECT_EQ(FormatDisplay(1.5e20), "1,5E20");
-  // Odd characters show any mix-up between the two.
-  SetSeparators(Separators{'~', '?'});
-  EXPECT_EQ(FormatDisplay(-1234567.25), "-1~234~567?25");
-  EXPECT_EQ(FormatDisplay(1e-15), "0?00000000000000");
-  EXPECT_EQ(FormatDisplay(-1.25e300), "-1?25E300");
-}
-
-TEST(SeparatorsFromConventions, TakesOnlyTwoDistinctSingleAsciiCharacters) {
+TEST(FormatDisplay, WritesTheSeparatorsItIsGivenInBothForms) {
   struct Case {
-    const char* thousands;
-    const char* decimal;
-    char expectThousands, expectDecimal;
+    Separators separators;
+    double value;
+    const char* text;
   };
   const Case cases[] = {
-      {".", ",", '.', ','},     {"'", ".", '\'', '.'},     {"", ".", ',', '.'},
-      {nullptr, ".", ',', '.'}, {"\u00a0", ",", ',', '.'},  // no-break space: two bytes
-      {",", ",", ',', '.'},     {"..", ",", ',', '.'},     {" ", ",", ' ', ','},
-      {"\xa0", ",", ',', '.'},  // no-break space of an ISO-8859 locale: one high byte
+      {{".", ','}, 1234.5, "1.234,5"},
+      {{".", ','}, 1.5e20, "1,5E20"},
+      // Odd characters show any mix-up between the two.
+      {{"~", '?'}, -1234567.25, "-1~234~567?25"},
+      {{"~", '?'}, 1e-15, "0?00000000000000"},
+      {{"~", '?'}, -1.25e300, "-1?25E300"},
+      // French and Swiss German conventions: separators of three bytes.
+      {{"\u202f", ','}, -1234567.25, "-1\u202f234\u202f567,25"},
+      {{"\u2019", '.'}, 1234.5, "1\u2019234.5"},
+      {{"\u2019", '.'}, 1.5e20, "1.5E20"},
+      // The longest text, and a separator of the longest kind.
+      {{"\U0001F4B0", ','},
+       -1234567890123456.25,
+       "-1\U0001F4B0234\U0001F4B0567\U0001F4B0890\U0001F4B0123\U0001F4B0456,25"},
   };
-  for (const Case& c : cases) {
-    const Separators s = SeparatorsFromConventions(c.thousands, c.decimal);
-    EXPECT_EQ(s.thousands, c.expectThousands) << (c.thousands ? c.thousands : "null");
-    EXPECT_EQ(s.decimal, c.expectDecimal) << (c.decimal ? c.decimal : "null");
+  for (const auto& [separators, value, text] : cases) {
+    EXPECT_EQ(FormatDisplay(value, separators), text) << text;
   }
+  static_assert(sizeof "-1\U0001F4B0234\U0001F4B0567\U0001F4B0890\U0001F4B0123\U0001F4B0456,25" -
+                    1 ==
+                kMaxDisplayBytes);
 }
 
-TEST_F(FormatDisplayTest, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
+TEST(FormatDisplay, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 200000; ++i) {
     const double v = std::bit_cast<double>(random());
-    const std::string text = FormatDisplay(v);
+    const std::string text = Shown(v);
     ASSERT_LE(text.size(), kMaxDisplayLength) << text;
     ASSERT_EQ(text.find(' '), std::string::npos);
     if (!std::isfinite(v)) continue;
@@ -137,14 +144,14 @@ TEST_F(FormatDisplayTest, RandomDoublesStayShortAndReadBackCloseToTheirValue) {
   }
 }
 
-TEST_F(FormatDisplayTest, IntegersUpToTwoToThe53AreExact) {
+TEST(FormatDisplay, IntegersUpToTwoToThe53AreExact) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t n = random() >> 11;
     std::string expected = std::to_string(n);
     for (int at = static_cast<int>(expected.size()) - 3; at > 0; at -= 3) expected.insert(at, ",");
-    ASSERT_EQ(FormatDisplay(static_cast<double>(n)), expected);
-    ASSERT_EQ(FormatDisplay(-static_cast<double>(n)), n == 0 ? "0" : "-" + expected);
+    ASSERT_EQ(Shown(static_cast<double>(n)), expected);
+    ASSERT_EQ(Shown(-static_cast<double>(n)), n == 0 ? "0" : "-" + expected);
   }
 }
 

@@ -164,15 +164,5 @@ TEST(ReadNumber, ReadsLongTextsOfDigitsZerosAndSpace) {
             ReadNumber("2.222222222222222222e-301"));
 }
 
-TEST(ReadNumberWithoutCommas, DropsEveryComma) {
-  EXPECT_EQ(ReadNumberWithoutCommas("12,345,678"), 12345678);
-  EXPECT_EQ(ReadNumberWithoutCommas("1,5"), 15);
-  EXPECT_EQ(ReadNumberWithoutCommas(",,-,3,.,5"), -3.5);
-  EXPECT_EQ(ReadNumberWithoutCommas("1\xef\xbc\x8c"
-                                    "5"),
-            1);  // a full-width comma stays
-  EXPECT_EQ(ReadNumberWithoutCommas(std::string(16u << 20, ',') + "42"), 42);
-}
-
 }  // namespace
 }  // namespace zumivo

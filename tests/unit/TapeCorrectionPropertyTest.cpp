@@ -89,7 +89,7 @@ std::string Picture(Keyed& k) {
   const Tape& tape = k.calculator.GetTape();
   for (std::size_t i = 0; i < tape.Size(); ++i) {
     out += "\n" + std::to_string(i) + ' ' + std::to_string(Bits(tape[i].amount)) + ' ' +
-           FormatDisplay(tape[i].amount) + ' ' + std::string(MarkText(tape[i].mark));
+           FormatDisplay(tape[i].amount, Separators{}) + ' ' + std::string(MarkText(tape[i].mark));
   }
   return out;
 }

@@ -15,8 +15,8 @@ inline void NameTheApplication() {
 }
 
 // Null when the window did not become active.
-inline std::unique_ptr<TForm1> NewActiveForm() {
-  auto form = std::make_unique<TForm1>();
+inline std::unique_ptr<TForm1> NewActiveForm(const zumivo::Separators& separators = {}) {
+  auto form = std::make_unique<TForm1>(separators);
   form->show();
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form.get())) return nullptr;

@@ -46,7 +46,6 @@ class DisplayWidthTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init();
   void cleanup();
   void runsAtTheAskedScale();
   void widestTextsFitOneLine_data();
@@ -63,21 +62,19 @@ class DisplayWidthTest : public QObject {
   void CheckFits(const QString& text);
 
   std::unique_ptr<TForm1> form;
+  Separators separators_;
 };
-
-void DisplayWidthTest::init() {
-  SetSeparators(Separators{});
-}
 
 void DisplayWidthTest::cleanup() {
   form.reset();
-  SetSeparators(Separators{});
 }
 
 void DisplayWidthTest::UseSeparators(const QByteArray& name) {
-  SetSeparators(name == "German" ? Separators{'.', ','} : Separators{});
-  // The form measures at construction, with the separators in effect then.
-  form = std::make_unique<TForm1>();
+  separators_ = name == "German"   ? Separators(".", ',')
+                : name == "French" ? Separators("\u202f", ',')
+                                   : Separators{};
+  // The form measures at construction, with the separators it is given.
+  form = std::make_unique<TForm1>(separators_);
   form->show();
   QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
@@ -116,17 +113,18 @@ void DisplayWidthTest::widestTextsFitOneLine_data() {
   QTest::addColumn<QByteArray>("separators");
   QTest::newRow("default separators") << QByteArray("default");
   QTest::newRow("German separators") << QByteArray("German");
+  QTest::newRow("French separators") << QByteArray("French");
 }
 
 void DisplayWidthTest::widestTextsFitOneLine() {
   QFETCH(QByteArray, separators);
   UseSeparators(separators);
-  const QStringList texts = WidestDisplayTexts(*form->Memo1);
+  const QStringList texts = WidestDisplayTexts(*form->Memo1, separators_);
   // The shapes reach the format's longest text, and use the separators.
   qsizetype longest = 0;
   for (const QString& t : texts) longest = std::max(longest, t.size());
   QCOMPARE(std::size_t(longest), kMaxDisplayLength);
-  const QChar thousands = separators == "German" ? u'.' : u',';
+  const QString thousands = QString::fromUtf8(separators_.Thousands());
   QVERIFY(std::any_of(texts.begin(), texts.end(),
                       [&](const QString& t) { return t.count(thousands) == 5; }));
   QVERIFY(
@@ -152,7 +150,7 @@ void DisplayWidthTest::everyFormattedNumberFits_data() {
 void DisplayWidthTest::everyFormattedNumberFits() {
   QFETCH(QByteArray, separators);
   UseSeparators(separators);
-  for (double v : kLongValues) CheckFits(QString::fromStdString(FormatDisplay(v)));
+  for (double v : kLongValues) CheckFits(QString::fromStdString(FormatDisplay(v, separators_)));
   QRandomGenerator random(20261215);
   int checked = 0;
   while (checked < 3000) {
@@ -162,7 +160,7 @@ void DisplayWidthTest::everyFormattedNumberFits() {
     if (!std::isfinite(v)) continue;
     // Bias towards the magnitudes with the longest texts.
     if (checked % 2 == 0) v = std::fmod(v, 1e18);
-    CheckFits(QString::fromStdString(FormatDisplay(v)));
+    CheckFits(QString::fromStdString(FormatDisplay(v, separators_)));
     if (QTest::currentTestFailed()) return;
     ++checked;
   }
@@ -177,7 +175,7 @@ void DisplayWidthTest::longerTypedTextStillWraps() {
 
 void DisplayWidthTest::onlyTheDisplayAndTheWindowGrow() {
   UseSeparators("default");
-  const int needed = DisplayWidthNeeded(*form->Memo1);
+  const int needed = DisplayWidthNeeded(*form->Memo1, separators_);
   using namespace layout;
   const int grown = std::max(0, needed - kMemo1Geometry.width());
   qInfo("display %d px wide (needs %d), client area %d px", form->Memo1->width(), needed,

@@ -228,7 +228,7 @@ void TapeEditsWindowTest::boxRefusesWhatIsNoAmount() {
   QFETCH(QString, text);
   QFETCH(bool, pasted);
   QFETCH(QString, why);
-  CorrectionBox box(QStringLiteral("5"), QString(), pasted, form.get());
+  CorrectionBox box(QStringLiteral("5"), QString(), pasted, Separators{}, form.get());
   box.show();
   box.AmountEdit()->setText(text);
   box.accept();

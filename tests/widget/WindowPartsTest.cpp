@@ -102,7 +102,7 @@ void WindowPartsTest::virtualKeys() {
   QFETCH(QString, keypadCharacter);
   const auto mods = Qt::KeyboardModifiers(modifiers);
   QCOMPARE(int(WindowsVirtualKey(Qt::Key(key), mods)), vk);
-  QCOMPARE(KeypadCharacter(Qt::Key(key), mods), keypadCharacter);
+  QCOMPARE(KeypadCharacter(Qt::Key(key), mods, '.'), keypadCharacter);
 }
 
 void WindowPartsTest::exceptionBoxText_data() {
