@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "CalculatorOptions.h"
 #include "CalculatorWindow.h"
 #include "KeyedSteps.h"
 #include "Separators.h"
@@ -32,6 +33,9 @@ struct CalculatorState {
   double LastResult = 0;     // the value last computed or taken over by an operator key
   bool ResultShown = false;  // while the display holds a value we wrote
   PendingOperation PendingOp = OpNone;
+  // A keypad digit or decimal key was released since the Total command last
+  // showed the total: an amount was keyed, and + or - count it.
+  bool KeyedSinceTotal = false;
 };
 
 // Why a line cannot be corrected or deleted as asked.
@@ -59,13 +63,17 @@ struct DeletedStep {
 
 class Calculator final : private TapeObserver {
  public:
-  explicit Calculator(CalculatorWindow& window, CalculatorState initial = {});
+  explicit Calculator(CalculatorWindow& window, CalculatorState initial = {},
+                      CalculatorOptions options = {});
   ~Calculator() override;
   Calculator(const Calculator&) = delete;
   Calculator& operator=(const Calculator&) = delete;
 
   const CalculatorState& State() const { return state_; }
 
+  // The user's settings; each operation reads them as it runs.
+  const CalculatorOptions& Options() const { return options_; }
+  void SetOptions(const CalculatorOptions& options) { options_ = options; }
   // The separators the display is written and read with; "," and "." until
   // told otherwise.  The window hands over the user's at start.
   const Separators& NumberSeparators() const { return separators_; }
@@ -156,9 +164,11 @@ class Calculator final : private TapeObserver {
   void RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed, bool totalOverflowed);
   void ReadEntry();
   void ShowResult(double value);
+  void NoticeUncountedDigits(VirtualKey released);
 
   CalculatorWindow* window_;  // the replay's own while a correction replays
   CalculatorState state_;
+  CalculatorOptions options_;
   Separators separators_;
   Tape tape_;
 
@@ -173,6 +183,10 @@ class Calculator final : private TapeObserver {
   // A key went into the display (or a paste that failed left its text)
   // since the calculator last wrote it: a replay leaves the display alone.
   bool displayFromUser_ = false;
+  // Number-row digits typed with 数字キーで計算 off and not read since; the
+  // hint about the setting has been given in this run.
+  bool uncountedDigits_ = false;
+  bool numberRowHinted_ = false;
 };
 
 }  // namespace zumivo

@@ -1,6 +1,6 @@
 // Copy and Paste: the display text to and from the clipboard.
 #include "Calculator.h"
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
 
@@ -35,7 +35,7 @@ void Calculator::Paste() {
 void Calculator::PasteAmount(double value) {
   state_.Sum = value;
   AppendKeyed(state_.Sum, TapeMark::Pasted);
-  Write(FormatDisplay(state_.Sum, separators_));
+  Write(FormatDisplay(state_.Sum, separators_, options_.decimals));
   window_->PlaceCaretAtEnd();
   state_.ResultShown = true;
 }

@@ -105,4 +105,9 @@ void HeadlessTextBox::ApplyKey(VirtualKey key) {
   }
 }
 
+void HeadlessTextBox::ApplyTypedKey(VirtualKey key, char typed) {
+  if (TypedCharacter(key, keypadDecimal_) != '\0' || typed == '\0') return ApplyKey(key);
+  Insert(std::string_view(&typed, 1));
+}
+
 }  // namespace zumivo

@@ -1,7 +1,7 @@
 // What a key does when it goes down, before the text box applies it, and the
 // Total command that the arrow keys and the Total button share.
 #include "Calculator.h"
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 
 namespace zumivo {
 namespace {
@@ -33,6 +33,9 @@ bool LeavesTextAlone(VirtualKey key) {
 }  // namespace
 
 void Calculator::Memo1KeyDown(VirtualKey key) {
+  // A modifier or lock key alone edits nothing: a result stays protected
+  // through a menu shortcut, a Shift, a box that closed over the window.
+  if (IsModifierKey(key)) return;
   // The key types into the display (or moves in it): from now on its text
   // is the user's until the calculator writes it again.  An operator only
   // leaves its own character in the emptied display, which a replay types
@@ -48,6 +51,7 @@ void Calculator::Memo1KeyDown(VirtualKey key) {
 }
 
 void Calculator::KeyDownEffects(VirtualKey key) {
+  if (IsNumberRowDigit(key) && !options_.numberRow) uncountedDigits_ = true;
   // Any key that is not a letter or digit ends a result's protection, so the
   // user can edit it (Backspace, Home, or even a lone Ctrl).
   if (!IsLetterOrDigitKey(key)) state_.ResultShown = false;
@@ -69,10 +73,11 @@ void Calculator::ShowTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  Write(FormatDisplay(s.Sum, separators_));
+  Write(FormatDisplay(s.Sum, separators_, options_.decimals));
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = true;
+  s.KeyedSinceTotal = false;
   window_->PlaceCaretAtEnd();
 }
 

@@ -17,8 +17,9 @@ bool OwnsAmount(StepKind kind) {
 
 }  // namespace
 
-Calculator::Calculator(CalculatorWindow& window, CalculatorState initial)
-    : window_(&window), state_(initial) {
+Calculator::Calculator(CalculatorWindow& window, CalculatorState initial,
+                       CalculatorOptions options)
+    : window_(&window), state_(initial), options_(options) {
   checkpoints_.push_back({0, state_});
   tape_.AddObserver(this);
 }
@@ -55,6 +56,7 @@ void Calculator::EnterAmount(double value) {
   BeginPending();
   state_.ResultShown = false;
   state_.Entry = value;
+  state_.KeyedSinceTotal = true;
   pendingEntry_ = true;
   entryRead_ = value;
   pendingKeyDown_ = false;
@@ -78,7 +80,7 @@ void Calculator::Run(StepKind kind, double amount) {
     step.flags |= step::HasKeyDown;
     step.keyDown = keyDown_;
   }
-  if (window_->RepeatChecked()) step.flags |= step::Repeat;
+  if (options_.repeat) step.flags |= step::Repeat;
   pendingEntry_ = false;
   pendingKeyDown_ = false;
   steps_.push_back(step);

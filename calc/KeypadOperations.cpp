@@ -2,7 +2,7 @@
 // of the display into Entry.
 #include "Arithmetic.h"
 #include "Calculator.h"
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
 
@@ -28,6 +28,7 @@ void Calculator::Memo1KeyUp(VirtualKey key) {
   if (key == vk::Multiply) Run(StepKind::Multiply);
   if (key == vk::Divide) Run(StepKind::Divide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
+  NoticeUncountedDigits(key);
 }
 
 void Calculator::ClearEntry() {
@@ -45,11 +46,27 @@ void Calculator::AllClear() {
 }
 
 void Calculator::ShowResult(double value) {
-  Write(FormatDisplay(value, separators_));
+  Write(FormatDisplay(value, separators_, options_.decimals));
+}
+
+// Digits typed on the main keyboard while it is no keypad stay in the
+// display unread; + or Enter then adds without them, and the user is told
+// why, once in a run.
+void Calculator::NoticeUncountedDigits(VirtualKey released) {
+  if (IsKeypadDigit(released) || released == vk::Decimal) uncountedDigits_ = false;
+  if (released != vk::Add && released != vk::Return) return;
+  if (uncountedDigits_ && !numberRowHinted_) {
+    numberRowHinted_ = true;
+    window_->HintNumberRow();
+  }
+  uncountedDigits_ = false;
 }
 
 void Calculator::AddOrSubtract(Sign sign) {
-  const PendingOperation op = state_.PendingOp;
+  // After a Total, an amount keyed since is added or subtracted like any
+  // other: checking the subtotal must not drop the next amount.
+  const PendingOperation op =
+      state_.PendingOp == OpTotalShown && state_.KeyedSinceTotal ? OpNone : state_.PendingOp;
   const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
   const double keyed = s.Entry;
@@ -85,7 +102,7 @@ void Calculator::AddOrSubtract(Sign sign) {
   }
   RecordAddOrSubtract(op, subtract, keyed, totalOverflowed);
   // Without Repeat, a second + adds nothing.
-  if (!window_->RepeatChecked()) s.Entry = 0;
+  if (!options_.repeat) s.Entry = 0;
   s.ResultShown = true;
   s.PendingOp = OpNone;
   window_->PlaceCaretAtEnd();

@@ -20,7 +20,6 @@ class ReplayWindow final : public CalculatorWindow {
   void CopySelectionToClipboard() override {}
   void FetchClipboard() override {}
   void PasteFromClipboard() override {}
-  bool RepeatChecked() const override { return repeat_; }
 
   // An operator key typed its character into the emptied display.
   void TypeOperator(char c) {
@@ -28,7 +27,6 @@ class ReplayWindow final : public CalculatorWindow {
     text_.push_back(c);
     known_ = true;
   }
-  void SetRepeat(bool repeat) { repeat_ = repeat; }
   // The display holds text the record does not keep (what it held before
   // the replay began, or a pasted text that was no number).
   void Forget() { known_ = false; }
@@ -37,7 +35,6 @@ class ReplayWindow final : public CalculatorWindow {
  private:
   std::string text_;
   bool known_ = false;
-  bool repeat_ = false;
 };
 
 }  // namespace zumivo

@@ -117,7 +117,8 @@ void Calculator::Replay(const KeyedStep& step, ReplayWindow& replay) {
       replay.Forget();
     }
   }
-  replay.SetRepeat((step.flags & step::Repeat) != 0);
+  // Each key worked with Repeat as it was set when the key came.
+  options_.repeat = (step.flags & step::Repeat) != 0;
   if (step.kind == StepKind::PasteFailed) replay.Forget();
   try {
     Run(step.kind, step.amount);
@@ -156,6 +157,7 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
 
   ReplayWindow replay;
   CalculatorWindow* live = window_;
+  const bool repeat = options_.repeat;
   window_ = &replay;
   for (std::size_t i = 0; i <= old.size(); ++i) {
     const std::size_t index = from + i;
@@ -172,6 +174,7 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
     KeyDownEffects(keyDown);
   }
   window_ = live;
+  options_.repeat = repeat;
   displayFromUser_ = displayFromUser;
   if (!displayFromUser && replay.Known()) {
     window_->SetText(replay.Text());

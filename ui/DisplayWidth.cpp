@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DecimalSelector.h"
 #include "FormatDisplay.h"
+#include "Separators.h"
 
 namespace zumivo {
 namespace {
@@ -27,7 +29,7 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
 // doubles, whose last binary digits show as decimals of their own
 // (-1,234,567,890,123,456.25 is the longest text).  Negative, as the sign
 // adds a character.
-QStringList DisplayTextShapes(const Separators& separators) {
+QSet<QString> FullDisplayShapes(const Separators& separators) {
   QSet<QString> shapes;
   for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
     for (int k = -16; k <= 308; ++k) {
@@ -41,6 +43,32 @@ QStringList DisplayTextShapes(const Separators& separators) {
       }
     }
   }
+  return shapes;
+}
+
+// With a chosen number of decimals: the exponent form as in the full
+// display, and the fixed form with 1 to 18 integer digits (a value rounds
+// to 15 significant digits, the rest are zeros) and exactly the decimals.
+QStringList DisplayTextShapes(const Separators& separators, Decimals decimals) {
+  QSet<QString> shapes = FullDisplayShapes(separators);
+  if (decimals != Decimals::Full) {
+    const QString thousands =
+        QString::fromUtf8(separators.Thousands().data(), qsizetype(separators.Thousands().size()));
+    QSet<QString> fixed;
+    for (const QString& shape : shapes)
+      if (shape.contains(u'E')) fixed.insert(shape);
+    for (int integerDigits = 1; integerDigits <= 18; ++integerDigits) {
+      QString text = QStringLiteral("-");
+      for (int i = 0; i < integerDigits; ++i) {
+        if (i > 0 && (integerDigits - i) % 3 == 0) text += thousands;
+        text += u'0';
+      }
+      if (DecimalPlaces(decimals) > 0)
+        text += QLatin1Char(separators.Decimal()) + QString(DecimalPlaces(decimals), u'0');
+      fixed.insert(text);
+    }
+    shapes = fixed;
+  }
   QStringList list(shapes.begin(), shapes.end());
   list.sort();
   return list;
@@ -48,18 +76,19 @@ QStringList DisplayTextShapes(const Separators& separators) {
 
 }  // namespace
 
-QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators) {
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators,
+                               Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
   const QChar digit = WidestDigit(metrics);
-  QStringList texts = DisplayTextShapes(separators);
+  QStringList texts = DisplayTextShapes(separators, decimals);
   for (QString& text : texts) text.replace(u'0', digit);
   return texts;
 }
 
-int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators) {
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators, Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
   qreal widest = 0;
-  for (const QString& text : WidestDisplayTexts(box, separators))
+  for (const QString& text : WidestDisplayTexts(box, separators, decimals))
     widest = std::max(widest, metrics.horizontalAdvance(text));
   const qreal margins = 2 * box.document()->documentMargin();
   const int frame = 2 * box.frameWidth();

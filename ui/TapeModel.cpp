@@ -2,8 +2,8 @@
 
 #include <QColor>
 
+#include "DecimalSelector.h"
 #include "ExceptionBox.h"
-#include "FormatDisplay.h"
 
 namespace zumivo {
 
@@ -47,6 +47,13 @@ void TapeModel::NoteChanged(std::size_t line) {
   if (row < rows_) emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void TapeModel::SetDecimals(Decimals decimals) {
+  if (decimals == decimals_) return;
+  decimals_ = decimals;
+  if (rows_ > 0)
+    emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount - 1), {Qt::DisplayRole});
+}
+
 int TapeModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -58,7 +65,7 @@ int TapeModel::columnCount(const QModelIndex& parent) const {
 QString TapeModel::AmountText(int row) const {
   const TapeLine& line = tape_[static_cast<std::size_t>(row)];
   if (IsFailure(line.mark)) return ExceptionBoxText(FailureMessage(line.mark));
-  return QString::fromStdString(FormatDisplay(line.amount, separators_));
+  return QString::fromStdString(FormatDisplay(line.amount, separators_, decimals_));
 }
 
 QString TapeModel::MarkText(int row) const {
@@ -89,8 +96,8 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const {
                                  Qt::AlignVCenter);
     case OriginalAmountRole:
       if (!Corrected(row)) return {};
-      return QString::fromStdString(
-          FormatDisplay(tape_.Extra(static_cast<std::size_t>(row))->originalAmount, separators_));
+      return QString::fromStdString(FormatDisplay(
+          tape_.Extra(static_cast<std::size_t>(row))->originalAmount, separators_, decimals_));
     case Qt::ToolTipRole:
       if (!Corrected(row)) return {};
       return QStringLiteral("訂正前: %1").arg(data(index, OriginalAmountRole).toString());

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "CalculatorOptions.h"
 #include "Separators.h"
 #include "Tape.h"
 
@@ -28,6 +29,9 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+
+  // The amounts are written as the decimal selector says, like the display.
+  void SetDecimals(Decimals decimals);
 
   // The amount as the display shows it (a failure: as the exception box
   // words it), the mark and the note.
@@ -54,6 +58,7 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
   Tape& tape_;
   Separators separators_;
   int rows_ = 0;  // the rows the views know of
+  Decimals decimals_ = Decimals::Full;
 };
 
 }  // namespace zumivo

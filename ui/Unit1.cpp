@@ -1,13 +1,17 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "DisplayWidth.h"
@@ -15,10 +19,19 @@
 #include "FormLayout.h"
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
+#include "NumberRow.h"
+#include "StoredSettings.h"
 #include "TapeFile.h"
 #include "VersionBox.h"
 
 using namespace zumivo::layout;
+
+namespace {
+
+// How long the number-row hint stays.
+constexpr std::chrono::milliseconds kHintShown(8000);
+
+}  // namespace
 
 TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
     : QMainWindow(parent), calculator_(*this) {
@@ -29,14 +42,57 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
   BuildMenu();
   BuildControls();
   BuildTape();
-  // Where the font in use needs a wider display than the layout's, the
-  // display, the tape and the window grow by the difference; the button, the
-  // menu bar and the height stay where the layout puts them.
-  const int extra =
-      std::max(0, zumivo::DisplayWidthNeeded(*Memo1, separators) - kMemo1Geometry.width());
-  Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
-  resize(kClientSize.width() + extra, MainMenu1->sizeHint().height() + kClientSize.height());
+  BuildSettings();
+  resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
+  FitDisplayWidth();
   move(kWindowPosition);
+}
+
+// Where the font in use needs a wider display than the layout's, for the
+// widest text of the decimal selector's setting, the display, the tape and
+// the window grow by the difference; the button, the menu bar and the height
+// stay where the layout puts them.
+void TForm1::FitDisplayWidth() {
+  const int extra = std::max(
+      0, zumivo::DisplayWidthNeeded(*Memo1, calculator_.NumberSeparators(), Options().decimals) -
+             kMemo1Geometry.width());
+  Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
+  resize(kClientSize.width() + extra, height());
+}
+
+// The stored settings checked in the menu; the items' own check marks are
+// the settings from here on.
+void TForm1::BuildSettings() {
+  const zumivo::CalculatorOptions stored = zumivo::LoadStoredSettings();
+  NumberRow1->setChecked(stored.numberRow);
+  for (QAction* choice : DecimalChoices)
+    choice->setChecked(static_cast<zumivo::Decimals>(choice->data().toInt()) == stored.decimals);
+  calculator_.SetOptions({Repeat1->isChecked(), stored.numberRow, stored.decimals});
+  tapeModel_->SetDecimals(stored.decimals);
+
+  NumberRowHint1 = new QLabel(QStringLiteral("キーボード上段の数字は計算に入っていません。"
+                                             "使うには 編集 → 数字キーで計算 をオンにします。"),
+                              this, Qt::ToolTip);
+  NumberRowHint1->setObjectName(QStringLiteral("NumberRowHint1"));
+  NumberRowHint1->setWordWrap(true);
+  NumberRowHint1->setMargin(4);
+  NumberRowHint1->setFixedWidth(240);
+  NumberRowHint1->hide();
+}
+
+void TForm1::ApplySettings() {
+  zumivo::CalculatorOptions options = Options();
+  options.repeat = Repeat1->isChecked();
+  options.numberRow = NumberRow1->isChecked();
+  for (QAction* choice : DecimalChoices)
+    if (choice->isChecked())
+      options.decimals = static_cast<zumivo::Decimals>(choice->data().toInt());
+  const bool decimalsChanged = options.decimals != Options().decimals;
+  calculator_.SetOptions(options);
+  zumivo::StoreSettings(options);
+  if (!decimalsChanged) return;
+  tapeModel_->SetDecimals(options.decimals);
+  FitDisplayWidth();
 }
 
 void TForm1::BuildMenu() {
@@ -51,12 +107,30 @@ void TForm1::BuildMenu() {
   Copy1 = Edit5->addAction(QStringLiteral("コピー"));
   Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = Edit5->addAction(QStringLiteral("貼り付け"));
-  Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  // Shift+Insert too, the text box's own paste key: every text that enters
+  // the display goes through the Paste command.
+  Paste1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
   N2 = Edit5->addSeparator();
   Repeat1 = Edit5->addAction(QStringLiteral("リピート"));
   Repeat1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   Repeat1->setCheckable(true);
   Repeat1->setChecked(true);
+  NumberRow1 = Edit5->addAction(QStringLiteral("数字キーで計算"));
+  NumberRow1->setCheckable(true);
+  Decimals1 = Edit5->addMenu(QStringLiteral("小数点"));
+  auto* decimalGroup = new QActionGroup(Decimals1);
+  for (const zumivo::Decimals d :
+       {zumivo::Decimals::Full, zumivo::Decimals::Zero, zumivo::Decimals::Two,
+        zumivo::Decimals::Three, zumivo::Decimals::Four}) {
+    QAction* choice = Decimals1->addAction(
+        d == zumivo::Decimals::Full ? QStringLiteral("F") : QString::number(static_cast<int>(d)));
+    choice->setCheckable(true);
+    choice->setData(static_cast<int>(d));
+    choice->setObjectName(QStringLiteral("Decimals%1").arg(choice->text()));
+    decimalGroup->addAction(choice);
+    DecimalChoices.append(choice);
+  }
   N3 = Edit5->addSeparator();
   TapeCopy1 = Edit5->addAction(QStringLiteral("テープをコピー"));
   TapeSave1 = Edit5->addAction(QStringLiteral("テープを保存..."));
@@ -73,6 +147,8 @@ void TForm1::BuildMenu() {
                                                     {Paste1, "Paste1"},
                                                     {N2, "N2"},
                                                     {Repeat1, "Repeat1"},
+                                                    {NumberRow1, "NumberRow1"},
+                                                    {Decimals1->menuAction(), "Decimals1"},
                                                     {N1, "N1"},
                                                     {N3, "N3"},
                                                     {TapeCopy1, "TapeCopy1"},
@@ -82,17 +158,16 @@ void TForm1::BuildMenu() {
                                                     {Tape1, "Tape1"}};
   for (auto [item, name] : names) item->setObjectName(QString::fromLatin1(name));
   Edit5->setObjectName(QStringLiteral("Edit5"));
+  Decimals1->setObjectName(QStringLiteral("Decimals1"));
 
   Wire(Exit1, &TForm1::Exit1Click);
   Wire(Copy1, &TForm1::Copy1Click);
   Wire(Paste1, &TForm1::Paste1Click);
-  // A checkable QAction flips its own check mark before it reports the
-  // trigger; the Repeat command is the one that toggles it, so undo Qt's flip
-  // first and let Repeat1Click do it.
-  connect(Repeat1, &QAction::triggered, this, [this] {
-    Repeat1->setChecked(!Repeat1->isChecked());
-    zumivo::ReportFailures(this, [&] { Repeat1Click(); });
-  });
+  // The settings: Qt flips a checkable item's mark (and checks the chosen
+  // decimal) before the handler runs, which hands the marks on.
+  Wire(Repeat1, &TForm1::Repeat1Click);
+  Wire(NumberRow1, &TForm1::NumberRow1Click);
+  for (QAction* choice : DecimalChoices) Wire(choice, &TForm1::Decimals1Click);
   Wire(N1, &TForm1::N1Click);
   // Here the check mark is the panel's state: Qt's flip is what we want.
   Wire(Tape1, &TForm1::Tape1Click);
@@ -118,8 +193,12 @@ void TForm1::BuildControls() {
   Memo1->setAccessibleName(QStringLiteral("Display"));
   Memo1->setAccessibleDescription(QStringLiteral(
       "The amount being keyed or the last result. Key amounts on the numeric keypad."));
-  Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcut(),
-                           Repeat1->shortcut(), Tape1->shortcut()});
+  Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcuts()[0],
+                           Paste1->shortcuts()[1], Repeat1->shortcut(), Tape1->shortcut()});
+  Memo1->SetPasteCommand(Paste1);
+  Memo1->CountKey = [this](zumivo::VirtualKey key, char typed) {
+    return zumivo::CountedKey(key, typed, Options());
+  };
   Memo1->OnKeyDown = [this](zumivo::VirtualKey key) { Memo1KeyDown(key); };
   Memo1->OnKeyUp = [this](zumivo::VirtualKey key) { Memo1KeyUp(key); };
 
@@ -219,7 +298,24 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Repeat1Click() {
-  Repeat1->setChecked(!Repeat1->isChecked());
+  ApplySettings();
+}
+
+void TForm1::NumberRow1Click() {
+  ApplySettings();
+}
+
+void TForm1::Decimals1Click() {
+  ApplySettings();
+}
+
+// Below the display, where the user looks; it goes by itself or with the
+// next click.  Not a box: typing goes on.
+void TForm1::HintNumberRow() {
+  NumberRowHint1->adjustSize();
+  NumberRowHint1->move(Memo1->mapToGlobal(QPoint(0, Memo1->height())));
+  NumberRowHint1->show();
+  QTimer::singleShot(kHintShown, NumberRowHint1, &QWidget::hide);
 }
 
 void TForm1::Tape1Click() {
@@ -294,7 +390,4 @@ void TForm1::FetchClipboard() {
 }
 void TForm1::PasteFromClipboard() {
   Memo1->PasteClipboardText();
-}
-bool TForm1::RepeatChecked() const {
-  return Repeat1->isChecked();
 }

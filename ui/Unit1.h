@@ -16,6 +16,7 @@
 #include "TotalButton.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -38,6 +39,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TotalButton* Button1;
   QAction* N2;
   QAction* Repeat1;
+  // The two settings kept between runs: the main keyboard as a keypad, and
+  // the decimal selector (F, 0, 2, 3, 4, one checked).
+  QAction* NumberRow1;
+  QMenu* Decimals1;
+  QList<QAction*> DecimalChoices;
   // The tape: its commands, then the item that shows and hides the panel.
   QAction* N3;
   QAction* TapeCopy1;
@@ -49,6 +55,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TapePanel* TapeList1;
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
   zumivo::TapeEditor* TapeEditor1;
+  // The balloon that tells why number-row digits were not counted.
+  QLabel* NumberRowHint1;
 
   // Event handlers.
   void Memo1KeyUp(zumivo::VirtualKey Key);
@@ -59,6 +67,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void N1Click();
   void Button1Click();
   void Repeat1Click();
+  void NumberRow1Click();
+  void Decimals1Click();
   void Tape1Click();
   void TapeCopy1Click();
   void TapeSave1Click();
@@ -71,8 +81,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
 
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
   zumivo::Calculator& Calculator() { return calculator_; }
+  const zumivo::CalculatorOptions& Options() const { return calculator_.Options(); }
 
-  // zumivo::CalculatorWindow: the display and the Repeat option.
+  // zumivo::CalculatorWindow: the display and the hint.
   std::string Text() const override;
   void SetText(std::string_view text) override;
   void Clear() override;
@@ -81,7 +92,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void CopySelectionToClipboard() override;
   void FetchClipboard() override;
   void PasteFromClipboard() override;
-  bool RepeatChecked() const override;
+  void HintNumberRow() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +102,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void BuildMenu();
   void BuildControls();
   void BuildTape();
+  void BuildSettings();
+  // The settings as the menu shows them, handed to the calculator, the tape
+  // and the display's width, and kept for the next run.
+  void ApplySettings();
+  void FitDisplayWidth();
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)());
 

@@ -81,6 +81,9 @@ else fail "end-to-end suite against /usr/bin/zumivo"; fi
 if ZUMIVO=/usr/bin/zumivo tests/e2e/tape_corrections.sh; then
   pass "tape corrections against /usr/bin/zumivo"
 else fail "tape corrections against /usr/bin/zumivo"; fi
+if ZUMIVO=/usr/bin/zumivo tests/e2e/number_row.sh; then
+  pass "number-row and decimals end-to-end against /usr/bin/zumivo"
+else fail "number-row and decimals end-to-end against /usr/bin/zumivo"; fi
 
 echo "# removing"
 dpkg_retry dpkg -r zumivo || fail "dpkg -r zumivo"

@@ -63,7 +63,12 @@ void Do(Keyed& k, const Action& a) {
       k.box.SetClipboard(a.text);
       (void)MathFailureOf([&] { k.calculator.Paste(); });
       break;
-    case Act::Repeat: k.box.ToggleRepeat(); break;
+    case Act::Repeat: {
+      CalculatorOptions options = k.calculator.Options();
+      options.repeat = !options.repeat;
+      k.calculator.SetOptions(options);
+      break;
+    }
   }
   if (a.act != Act::Repeat) k.operatorFailed = false;
   k.tapeAfter.push_back(k.calculator.GetTape().Size());
@@ -84,8 +89,9 @@ std::string Picture(Keyed& k) {
                     " Sum " + std::to_string(Bits(s.Sum)) + " Entry " +
                     std::to_string(Bits(s.Entry)) + " Last " + std::to_string(Bits(s.LastResult)) +
                     " Shown " + std::to_string(s.ResultShown) + " Op " +
-                    std::to_string(static_cast<int>(s.PendingOp)) + " Repeat " +
-                    std::to_string(k.box.RepeatChecked()) + "\ntape";
+                    std::to_string(static_cast<int>(s.PendingOp)) + " Keyed " +
+                    std::to_string(s.KeyedSinceTotal) + " Repeat " +
+                    std::to_string(k.calculator.Options().repeat) + "\ntape";
   const Tape& tape = k.calculator.GetTape();
   for (std::size_t i = 0; i < tape.Size(); ++i) {
     out += "\n" + std::to_string(i) + ' ' + std::to_string(Bits(tape[i].amount)) + ' ' +

@@ -116,7 +116,7 @@ TEST(TapeEdits, ObserversHearOneReplacementFromTheEditedLine) {
 
 TEST(TapeEdits, NotesAndCorrectionMarksStayWithTheirLines) {
   Machine m;
-  // 7 + 8 + Total, 3 -: "7 +", "8 +", "15 ◇", "3 -".
+  // 7 + 8 + Total, 3 -: "7 +", "8 +", "15 ◇", "3 -" (the amount keyed after the Total counts).
   m.Key({vk::Numpad7, vk::Add, vk::Numpad8, vk::Add, vk::Down, vk::Numpad3, vk::Subtract});
   Tape& tape = m.calculator.GetTape();
   tape.SetNote(1, "taxi");
@@ -124,7 +124,7 @@ TEST(TapeEdits, NotesAndCorrectionMarksStayWithTheirLines) {
   tape.SetNote(3, "refund");
   ASSERT_EQ(m.calculator.CorrectLine(0, 9), TapeEditRefusal::None);
   EXPECT_EQ(m.Tape(),
-            "9.000000+(was 7.000000) 8.000000+[taxi] 17.000000◇[week] -0.000000-[refund] ");
+            "9.000000+(was 7.000000) 8.000000+[taxi] 17.000000◇[week] 3.000000-[refund] ");
   // Corrected twice: the original stays the amount first keyed; back to it,
   // the line is no longer marked.
   ASSERT_EQ(m.calculator.CorrectLine(0, 4), TapeEditRefusal::None);
@@ -132,10 +132,10 @@ TEST(TapeEdits, NotesAndCorrectionMarksStayWithTheirLines) {
   ASSERT_EQ(m.calculator.CorrectLine(0, 7), TapeEditRefusal::None);
   DeletedStep deleted;
   ASSERT_EQ(m.calculator.DeleteLine(1, &deleted), TapeEditRefusal::None);
-  EXPECT_EQ(m.Tape(), "7.000000+ 7.000000◇[week] -0.000000-[refund] ");
+  EXPECT_EQ(m.Tape(), "7.000000+ 7.000000◇[week] 3.000000-[refund] ");
   m.calculator.UndeleteLine(deleted);
   tape.SetNote(1, "taxi");
-  EXPECT_EQ(m.Tape(), "7.000000+ 8.000000+[taxi] 15.000000◇[week] -0.000000-[refund] ");
+  EXPECT_EQ(m.Tape(), "7.000000+ 8.000000+[taxi] 15.000000◇[week] 3.000000-[refund] ");
 }
 
 TEST(TapeEdits, ClearedTapeComesBackInFrontOfTheNewLinesAndStaysCorrectable) {
