@@ -36,6 +36,9 @@ if [ ! -x tests/e2e/run.sh ]; then
 fi
 tests/e2e/run.sh
 
+echo "== end-to-end: correcting the tape"
+tests/e2e/tape_corrections.sh
+
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -56,7 +57,6 @@ void TForm1::FitDisplayWidth() {
       0, zumivo::DisplayWidthNeeded(*Memo1, calculator_.NumberSeparators(), Options().decimals) -
              kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
-  TapeList1->resize(kTapeGeometry.width() + extra, kTapeGeometry.height());
   resize(kClientSize.width() + extra, height());
 }
 
@@ -215,9 +215,25 @@ void TForm1::BuildControls() {
   Memo1->setFocus(Qt::OtherFocusReason);
 }
 
+// The panel fills the window below the display and the button, with the
+// layout's margins: a taller or wider window shows more of the tape.
+void TForm1::PlaceTape() {
+  const int right = kClientSize.width() - kTapeGeometry.right() - 1;
+  const int bottom = kClientSize.height() + kTapeGrowth - kTapeGeometry.bottom() - 1;
+  const QSize client = centralWidget()->size();
+  TapeList1->setGeometry(kTapeGeometry.left(), kTapeGeometry.top(),
+                         std::max(0, client.width() - kTapeGeometry.left() - right),
+                         std::max(0, client.height() - kTapeGeometry.top() - bottom));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PlaceTape();
+}
+
 // The panel is hidden at start, so the window is the plain adding machine
-// until the user asks for the tape.  It takes no focus and is not in the
-// tab chain: keys keep going to the display.
+// until the user asks for the tape.  While hidden it takes no focus and
+// is not in the tab chain: keys keep going to the display.
 void TForm1::BuildTape() {
   tapeModel_ =
       std::make_unique<zumivo::TapeModel>(calculator_.GetTape(), calculator_.NumberSeparators());
@@ -230,9 +246,23 @@ void TForm1::BuildTape() {
       QStringLiteral("Every amount, operator and total, newest at the bottom."));
   TapeList1->hide();
 
+  // Shown, it comes after the Total button in the Tab cycle; Escape in it
+  // hands the keyboard back to the display.
+  setTabOrder(Button1, TapeList1);
+  setTabOrder(TapeList1, Memo1);
+  connect(TapeList1, &zumivo::TapePanel::Left, this,
+          [this] { Memo1->setFocus(Qt::OtherFocusReason); });
+
+  TapeEditor1 = new zumivo::TapeEditor(calculator_, *TapeList1, *this);
+  Edit5->insertAction(N4, TapeEditor1->Correct1);
+
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
   TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
+  TapePopup1->addSeparator();
+  TapePopup1->addActions({TapeEditor1->Correct1, TapeEditor1->Delete1, TapeEditor1->Note1});
+  TapePopup1->addSeparator();
+  TapePopup1->addActions({TapeEditor1->Undo1, TapeEditor1->Redo1});
   TapeList1->SetContextMenu(TapePopup1);
 }
 
@@ -292,8 +322,24 @@ void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();
   if (show == TapeList1->isVisibleTo(this)) return;
   TapeList1->setVisible(show);
-  // Downward only: the display and the button keep their places.
-  resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
+  TapeList1->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
+  if (!show && TapeList1->hasFocus()) Memo1->setFocus(Qt::OtherFocusReason);
+  // A maximised window keeps its size: the panel takes the room below the
+  // display.  Otherwise the window grows downward only (the display and the
+  // button keep their places), never past the screen's bottom.
+  if (isMaximized() || isFullScreen()) return;
+  if (!show) {
+    resize(width(), height() - tapeGrowth_);
+    return;
+  }
+  int grown = height() + kTapeGrowth;
+  if (screen()) {
+    const QRect room = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    grown = std::min(grown, room.bottom() + 1 - frameGeometry().top() - frame);
+  }
+  tapeGrowth_ = std::max(0, grown - height());
+  resize(width(), grown);
 }
 
 void TForm1::TapeCopy1Click() {
@@ -318,7 +364,7 @@ bool TForm1::SaveTapeTo(const QString& path) {
 }
 
 void TForm1::TapeClear1Click() {
-  tapeModel_->Clear();
+  TapeEditor1->ClearTape();
 }
 
 std::string TForm1::Text() const {

@@ -10,6 +10,7 @@
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
+#include "TapeEditor.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
 #include "TotalButton.h"
@@ -50,8 +51,10 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same three commands
+  QMenu* TapePopup1;  // the panel's context menu: the same three, then the line commands
   zumivo::TapePanel* TapeList1;
+  // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
+  zumivo::TapeEditor* TapeEditor1;
   // The balloon that tells why number-row digits were not counted.
   QLabel* NumberRowHint1;
 
@@ -77,6 +80,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
 
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
+  zumivo::Calculator& Calculator() { return calculator_; }
   const zumivo::CalculatorOptions& Options() const { return calculator_.Options(); }
 
   // zumivo::CalculatorWindow: the display and the hint.
@@ -90,7 +94,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void PasteFromClipboard() override;
   void HintNumberRow() override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void PlaceTape();
   void BuildMenu();
   void BuildControls();
   void BuildTape();
@@ -106,4 +114,5 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Goes before the calculator whose tape it reads; the panel lets go of it
   // when it goes.
   std::unique_ptr<zumivo::TapeModel> tapeModel_;
+  int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };

@@ -174,10 +174,11 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       {form->TapeCopy1, "テープをコピー", ""},
       {form->TapeSave1, "テープを保存...", ""},
       {form->TapeClear1, "テープをクリア", ""},
+      {form->TapeEditor1->Correct1, "訂正...", ""},
       {form->N4, "", ""},
       {form->Tape1, "テープ", "Ctrl+T"},
   };
-  const auto compare = [](const QList<QAction*>& got, const auto& want) {
+  const auto compare = [this](const QList<QAction*>& got, const auto& want) {
     QCOMPARE(got.size(), qsizetype(std::size(want)));
     for (qsizetype i = 0; i < got.size(); ++i) {
       const Item& item = want[i];
@@ -185,7 +186,9 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       QCOMPARE(item.action->isSeparator(), *item.text == '\0');
       QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
       QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
-      QVERIFY(item.action->isEnabled() && item.action->isVisible());
+      QVERIFY(item.action->isVisible());
+      // 訂正... waits for a line with a keyed amount to be selected.
+      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1);
     }
   };
   compare(form->MainMenu1->actions(), bar);
