@@ -1,5 +1,5 @@
 // What the calculator needs of its window: the display text box, its caret,
-// the clipboard through the text box, and the Repeat option.  The real window
+// the clipboard through the text box, and the hint it may show.  The real window
 // implements it with Qt; HeadlessTextBox implements it for tests and the
 // conformance driver.
 #pragma once
@@ -37,8 +37,9 @@ class CalculatorWindow {
   // command usually replaces it at once.
   virtual void PasteFromClipboard() = 0;
 
-  // The check mark of the Repeat menu item: the Repeat option itself.
-  virtual bool RepeatChecked() const = 0;
+  // Digits typed on the main keyboard were not counted (数字キーで計算 is
+  // off) and + or Enter followed: the window may tell the user why, once.
+  virtual void HintNumberRow() {}
 };
 
 }  // namespace zumivo

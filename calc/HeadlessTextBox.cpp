@@ -13,14 +13,8 @@ bool IsContinuationByte(char c) {
 
 char TypedCharacter(VirtualKey key, char decimal) {
   if (IsKeypadDigit(key)) return static_cast<char>('0' + (key - vk::Numpad0));
-  switch (key) {
-    case vk::Decimal: return decimal;
-    case vk::Add: return '+';
-    case vk::Subtract: return '-';
-    case vk::Multiply: return '*';
-    case vk::Divide: return '/';
-    default: return '\0';
-  }
+  if (key == vk::Decimal) return decimal;
+  return KeypadOperatorCharacter(key);
 }
 
 }  // namespace
@@ -109,6 +103,11 @@ void HeadlessTextBox::ApplyKey(VirtualKey key) {
         Insert(std::string_view(&c, 1));
       return;
   }
+}
+
+void HeadlessTextBox::ApplyTypedKey(VirtualKey key, char typed) {
+  if (TypedCharacter(key, keypadDecimal_) != '\0' || typed == '\0') return ApplyKey(key);
+  Insert(std::string_view(&typed, 1));
 }
 
 }  // namespace zumivo

@@ -28,17 +28,20 @@ class HeadlessTextBox final : public CalculatorWindow {
   void CopySelectionToClipboard() override;
   void FetchClipboard() override;
   void PasteFromClipboard() override;
-  bool RepeatChecked() const override { return repeat_; }
+  void HintNumberRow() override { ++numberRowHints_; }
 
   // What the box itself does with a key going down.
   void ApplyKey(VirtualKey key);
+  // A main-keyboard key that types a character: the box types it (the
+  // keypad keys as ApplyKey).
+  void ApplyTypedKey(VirtualKey key, char typed);
+  int NumberRowHints() const { return numberRowHints_; }
 
   std::size_t Caret() const { return caret_; }
   const std::string& Clipboard() const { return clipboard_; }
   void SetClipboard(std::string text) { clipboard_ = std::move(text); }
   // The next fetches fail as a clipboard whose owner does not answer.
   void SetClipboardUnreadable(bool unreadable) { unreadable_ = unreadable; }
-  void ToggleRepeat() { repeat_ = !repeat_; }
   // What the keypad's decimal key types: the decimal separator the
   // calculator writes and reads the display with.
   void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
@@ -52,7 +55,7 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::size_t caret_ = 0;            // byte offset
   std::size_t selectionAnchor_ = 0;  // == caret_ when nothing is selected
   std::string clipboard_;
-  bool repeat_ = true;
+  int numberRowHints_ = 0;
   char keypadDecimal_ = '.';
   bool unreadable_ = false;
 };

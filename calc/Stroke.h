@@ -15,4 +15,10 @@ namespace zumivo {
 // Returns the kind of failure, if any; with two, the later one.
 std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key);
 
+// A stroke of a main-keyboard key that types the character typed: it counts
+// as the calculator's options say (NumberRow.h), and the box types the
+// character where the key counts as itself.
+std::optional<MathFailure> Stroke(Calculator& calculator, HeadlessTextBox& box, VirtualKey key,
+                                  char typed);
+
 }  // namespace zumivo

@@ -34,6 +34,7 @@ inline constexpr VirtualKey Delete = 46;
 inline constexpr VirtualKey Digit0 = '0';   // the main keyboard's digits are their characters
 inline constexpr VirtualKey LetterA = 'A';  // and its letters their capitals
 inline constexpr VirtualKey LWin = 91;
+inline constexpr VirtualKey RWin = 92;
 inline constexpr VirtualKey Apps = 93;  // the context-menu key
 inline constexpr VirtualKey Numpad0 = 96;
 inline constexpr VirtualKey Numpad1 = 97;
@@ -56,6 +57,8 @@ inline constexpr VirtualKey F5 = 116;
 inline constexpr VirtualKey F12 = 123;
 inline constexpr VirtualKey NumLock = 144;
 inline constexpr VirtualKey Scroll = 145;  // Scroll Lock
+inline constexpr VirtualKey LShift = 160;  // 160 to 165: the left and right Shift, Ctrl and Alt
+inline constexpr VirtualKey RMenu = 165;   // the right Alt, AltGr
 }  // namespace vk
 
 inline constexpr bool IsKeypadDigit(VirtualKey key) {
@@ -64,6 +67,31 @@ inline constexpr bool IsKeypadDigit(VirtualKey key) {
 
 inline constexpr bool IsKeypadOperator(VirtualKey key) {
   return key == vk::Add || key == vk::Subtract || key == vk::Multiply || key == vk::Divide;
+}
+
+// The character a keypad operator key types into the display.
+inline constexpr char KeypadOperatorCharacter(VirtualKey key) {
+  switch (key) {
+    case vk::Add: return '+';
+    case vk::Subtract: return '-';
+    case vk::Multiply: return '*';
+    case vk::Divide: return '/';
+    default: return '\0';
+  }
+}
+
+// A modifier or lock key pressed alone: it edits nothing, so it leaves a
+// result on display protected (a menu shortcut's Ctrl, the Shift that a
+// layout needs for a character, a lock toggled by mistake).
+inline constexpr bool IsModifierKey(VirtualKey key) {
+  return key == vk::Shift || key == vk::Control || key == vk::Menu || key == vk::Capital ||
+         key == vk::LWin || key == vk::RWin || key == vk::NumLock || key == vk::Scroll ||
+         (key >= vk::LShift && key <= vk::RMenu);
+}
+
+// The digits of the main keyboard, above the letters.
+inline constexpr bool IsNumberRowDigit(VirtualKey key) {
+  return key >= vk::Digit0 && key <= vk::Digit0 + 9;
 }
 
 inline constexpr bool IsArrow(VirtualKey key) {

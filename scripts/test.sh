@@ -36,8 +36,14 @@ if [ ! -x tests/e2e/run.sh ]; then
 fi
 tests/e2e/run.sh
 
+echo "== end-to-end: correcting the tape"
+tests/e2e/tape_corrections.sh
+
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
+
+echo "== end-to-end: the number row on four keyboard layouts, two decimals"
+tests/e2e/number_row.sh
 
 echo "== end-to-end: separators of French and Swiss German locales"
 tests/e2e/locales.sh

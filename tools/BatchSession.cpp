@@ -1,12 +1,15 @@
 #include "BatchSession.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "FormatDisplay.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
 #include "Separators.h"
@@ -103,6 +106,26 @@ std::string Echo(std::string_view request) {
   return out;
 }
 
+// Why a line cannot be edited, as the driver words it.
+std::string_view RefusalText(TapeEditRefusal why) {
+  switch (why) {
+    case TapeEditRefusal::None: break;
+    case TapeEditRefusal::NoSuchLine: return "no such tape line";
+    case TapeEditRefusal::NotKeyed: return "the line holds no keyed amount";
+    case TapeEditRefusal::NotDeletable: return "only a keyed + or - line can be deleted";
+    case TapeEditRefusal::NotFinite: return "the amount is not finite";
+    case TapeEditRefusal::Negative: return "only a P line may hold a negative amount";
+  }
+  return "";
+}
+
+std::optional<std::size_t> ParseLineNumber(std::string_view text) {
+  std::size_t line = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), line);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return line;
+}
+
 }  // namespace
 
 BatchSession::BatchSession() : calculator_(std::make_unique<Calculator>(box_)) {}
@@ -140,7 +163,7 @@ std::string BatchSession::Answer(std::string_view line) {
     if (!needArgs(1)) return Error("format takes one HEX16");
     const std::optional<double> v = ParseHex16(w[1]);
     if (!v) return Error("format takes 16 lower-case hex digits");
-    return FormatDisplay(*v, separators_);
+    return FormatDisplay(*v, separators_, calculator_->Options().decimals);
   }
   if (verb == "read") {
     if (args > 1) return Error("read takes one HEXBYTES");
@@ -172,8 +195,12 @@ std::string BatchSession::Answer(std::string_view line) {
   }
   if (verb == "reset") {
     if (!needArgs(0)) return Error("reset takes nothing");
+    // A fresh start: Repeat on, as at every start; the remembered
+    // settings stay.
+    CalculatorOptions options = calculator_->Options();
+    options.repeat = true;
     box_ = HeadlessTextBox();
-    calculator_ = std::make_unique<Calculator>(box_);
+    calculator_ = std::make_unique<Calculator>(box_, CalculatorState{}, options);
     UseSeparators();  // a setting of the session, not of the calculator's memory
     return "ok";
   }
@@ -185,6 +212,36 @@ std::string BatchSession::Answer(std::string_view line) {
       return Error("stroke takes a decimal key code from 0 to 65535");
     }
     return StateLine(Stroke(*calculator_, box_, static_cast<VirtualKey>(key)));
+  }
+  if (verb == "char") {
+    // The main-keyboard key that types C, with the code the window gives
+    // it: 48 to 57 for the digits, 0 for punctuation.
+    if (!needArgs(1) || w[1].size() != 1 || w[1][0] <= ' ' || w[1][0] >= 0x7F) {
+      return Error("char takes one printable ASCII character");
+    }
+    const char typed = w[1][0];
+    const VirtualKey key = typed >= '0' && typed <= '9' ? static_cast<VirtualKey>(typed) : 0;
+    return StateLine(Stroke(*calculator_, box_, key, typed));
+  }
+  if (verb == "numberrow" || verb == "decimals") {
+    CalculatorOptions options = calculator_->Options();
+    const std::string_view value = args == 1 ? w[1] : "";
+    if (verb == "numberrow") {
+      if (value != "on" && value != "off") return Error("numberrow takes on or off");
+      options.numberRow = value == "on";
+    } else {
+      static constexpr std::pair<std::string_view, Decimals> kChoices[] = {{"F", Decimals::Full},
+                                                                           {"0", Decimals::Zero},
+                                                                           {"2", Decimals::Two},
+                                                                           {"3", Decimals::Three},
+                                                                           {"4", Decimals::Four}};
+      const auto* choice = std::find_if(std::begin(kChoices), std::end(kChoices),
+                                        [&](const auto& c) { return c.first == value; });
+      if (choice == std::end(kChoices)) return Error("decimals takes F, 0, 2, 3 or 4");
+      options.decimals = choice->second;
+    }
+    calculator_->SetOptions(options);
+    return "ok";
   }
   if (verb == "total") {
     if (!needArgs(0)) return Error("total takes nothing");
@@ -199,7 +256,11 @@ std::string BatchSession::Answer(std::string_view line) {
   }
   if (verb == "repeat") {
     if (!needArgs(0)) return Error("repeat takes nothing");
-    return Act([&] { box_.ToggleRepeat(); });
+    return Act([&] {
+      CalculatorOptions options = calculator_->Options();
+      options.repeat = !options.repeat;
+      calculator_->SetOptions(options);
+    });
   }
   if (verb == "copy") {
     if (!needArgs(0)) return Error("copy takes nothing");
@@ -209,13 +270,47 @@ std::string BatchSession::Answer(std::string_view line) {
     if (!needArgs(0)) return Error("tape takes nothing");
     const Tape& tape = calculator_->GetTape();
     std::string answer = "tape " + std::to_string(tape.Size());
-    for (const TapeLine& line : tape.Lines()) {
+    for (std::size_t i = 0; i < tape.Size(); ++i) {
+      const TapeLine& line = tape[i];
       answer += ' ';
       answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
       answer += ',';
       answer += MarkText(line.mark);
+      if (const std::string_view note = tape.Note(i); !note.empty()) {
+        answer += ',';
+        answer += HexBytes(note);
+      }
     }
     return answer;
+  }
+  if (verb == "tapefix") {
+    if (!needArgs(2)) return Error("tapefix takes a line number and one HEX16");
+    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
+    if (!k) return Error("tapefix takes a decimal line number");
+    const std::optional<double> amount = ParseHex16(w[2]);
+    if (!amount) return Error("tapefix takes 16 lower-case hex digits");
+    const TapeEditRefusal why = calculator_->CorrectLine(*k, *amount);
+    if (why != TapeEditRefusal::None) return Error(RefusalText(why));
+    return StateLine(std::nullopt);
+  }
+  if (verb == "tapedel") {
+    if (!needArgs(1)) return Error("tapedel takes a line number");
+    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
+    if (!k) return Error("tapedel takes a decimal line number");
+    const TapeEditRefusal why = calculator_->DeleteLine(*k);
+    if (why != TapeEditRefusal::None) return Error(RefusalText(why));
+    return StateLine(std::nullopt);
+  }
+  if (verb == "tapenote") {
+    if (args < 1 || args > 2) return Error("tapenote takes a line number and HEXBYTES");
+    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
+    if (!k) return Error("tapenote takes a decimal line number");
+    std::optional<std::string> note = ParseHexBytes(args == 2 ? w[2] : "");
+    if (!note) return Error("tapenote takes lower-case hex bytes");
+    Tape& tape = calculator_->GetTape();
+    if (*k >= tape.Size()) return Error(RefusalText(TapeEditRefusal::NoSuchLine));
+    tape.SetNote(*k, std::move(*note));
+    return "ok";
   }
   if (verb == "tapeclear") {
     if (!needArgs(0)) return Error("tapeclear takes nothing");

@@ -1,9 +1,13 @@
 #include "DisplayMemo.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -11,6 +15,7 @@
 
 #include "ClipboardText.h"
 #include "ExceptionBox.h"
+#include "Separators.h"
 #include "VirtualKeyMapping.h"
 
 namespace zumivo {
@@ -91,10 +96,17 @@ bool DisplayMemo::IsMenuShortcut(const QKeyEvent& event) const {
   return menuShortcuts_.contains(pressed);
 }
 
+quint32 DisplayMemo::PressId(const QKeyEvent& event) {
+  if (event.nativeScanCode() != 0) return 0x10000 | event.nativeScanCode();
+  return WindowsVirtualKey(event);
+}
+
 bool DisplayMemo::event(QEvent* e) {
   // Every press that comes here passes by, Tab and menu shortcuts included.
-  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
-    down_.insert(WindowsVirtualKey(*static_cast<QKeyEvent*>(e)));
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    const auto& key = *static_cast<QKeyEvent*>(e);
+    down_.insert(PressId(key), WindowsVirtualKey(key));
+  }
   // The box claims Ctrl+C and Ctrl+V for its own copy and paste; declining
   // the override lets the window's menu command run instead.
   if (e->type() == QEvent::ShortcutOverride && IsMenuShortcut(*static_cast<QKeyEvent*>(e))) {
@@ -104,9 +116,26 @@ bool DisplayMemo::event(QEvent* e) {
   return QPlainTextEdit::event(e);
 }
 
+// The one ASCII character a key types, '\0' for none or another.
+char TypedAscii(const QString& text) {
+  return text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F
+             ? static_cast<char>(text[0].unicode())
+             : '\0';
+}
+
+// The character a keypad digit or decimal key types: its digit, or the
+// decimal separator the display is written with.
+QString KeypadKeyCharacter(VirtualKey key, char decimal) {
+  if (IsKeypadDigit(key)) return QString(QChar(u'0' + (key - vk::Numpad0)));
+  if (key == vk::Decimal) return QString(QLatin1Char(decimal));
+  return {};
+}
+
 void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   CommitPendingPaste();
-  const VirtualKey key = WindowsVirtualKey(*e);
+  const VirtualKey code = WindowsVirtualKey(*e);
+  VirtualKey key = CountKey ? CountKey(code, TypedAscii(e->text())) : code;
+  down_.insert(PressId(*e), key);
   const bool handled = ReportFailures(this, [&] {
     if (OnKeyDown) OnKeyDown(key);
   });
@@ -117,7 +146,9 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   // A keypad digit types its digit and the decimal key the decimal
   // separator, whatever NumLock and the keyboard layout would make of them.
   const Qt::KeyboardModifiers modifiers = KeyModifiers(*e);
-  const QString keypad = KeypadCharacter(Qt::Key(e->key()), modifiers, keypadDecimal_);
+  const QString keypad = key != code
+                             ? KeypadKeyCharacter(key, keypadDecimal_)
+                             : KeypadCharacter(Qt::Key(e->key()), modifiers, keypadDecimal_);
   if (!keypad.isEmpty() && e->text() != keypad) {
     QKeyEvent typed(QEvent::KeyPress,
                     keypad[0].isDigit() ? Qt::Key_0 + keypad[0].digitValue() : Qt::Key_Period,
@@ -132,11 +163,15 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
 void DisplayMemo::keyReleaseEvent(QKeyEvent* e) {
   // A held key comes up once: the releases Qt reports between repeats are
   // not key strokes.  A Tab that moved the focus away comes up elsewhere.
-  const VirtualKey key = WindowsVirtualKey(*e);
-  if (!e->isAutoRepeat() && down_.remove(key) && hasFocus()) {
-    ReportFailures(this, [&] {
-      if (OnKeyUp) OnKeyUp(key);
-    });
+  const auto pressed = down_.constFind(PressId(*e));
+  if (!e->isAutoRepeat() && pressed != down_.cend()) {
+    VirtualKey key = pressed.value();
+    down_.erase(pressed);
+    if (hasFocus()) {
+      ReportFailures(this, [&] {
+        if (OnKeyUp) OnKeyUp(key);
+      });
+    }
   }
   QPlainTextEdit::keyReleaseEvent(e);
 }
@@ -166,14 +201,34 @@ QMimeData* DisplayMemo::createMimeDataFromSelection() const {
   return data;
 }
 
-bool DisplayMemo::canInsertFromMimeData(const QMimeData* source) const {
-  return source && source->hasText();
+// Drops are refused: the dragged text would sit in the display unread.
+bool DisplayMemo::canInsertFromMimeData(const QMimeData*) const {
+  return false;
 }
 
-void DisplayMemo::insertFromMimeData(const QMimeData* source) {
-  CommitPendingPaste();
-  if (source && source->hasText())
-    insertPlainText(LeftWithoutSplitting(source->text(), kMaxPastedCharacters));
+void DisplayMemo::insertFromMimeData(const QMimeData*) {}
+
+// The box's own menu, with the Paste command in place of its paste.
+void DisplayMemo::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = createStandardContextMenu(e->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* own = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (pasteCommand_) menu->insertAction(own, pasteCommand_);
+    menu->removeAction(own);
+  }
+  menu->popup(e->globalPos());
+}
+
+// The middle button pastes X11's selection into a text box; this one takes
+// text only through the Paste command, so the button does nothing here.
+void DisplayMemo::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::MiddleButton) return e->accept();
+  QPlainTextEdit::mousePressEvent(e);
+}
+
+void DisplayMemo::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::MiddleButton) return e->accept();
+  QPlainTextEdit::mouseReleaseEvent(e);
 }
 
 std::string DisplayMemo::Utf8Text() const {

@@ -21,21 +21,33 @@
 // quadratic in its length), until the caret is placed or the text replaced;
 // the Paste command reads the number from the whole of it and replaces it
 // with the result, and only a failed read, which places the caret, lays it
-// out.  The box keeps at most
-// kMaxPastedCharacters of a pasted text it lays out, its own paste
-// (Shift+Insert, middle click, drop) included.
+// out.  The box keeps at most kMaxPastedCharacters of a pasted text it lays
+// out.
+//
+// Every text that enters the box goes through the Paste command, which
+// reads it as a number and shows what it read: the box's own paste routes
+// run it (Shift+Insert is a menu shortcut, the context menu's 貼り付け is
+// the menu's item) or are refused (the middle button's X11 selection and
+// drops, which would put text in the display that no key has read).
+//
+// Keys count as the calculator says (CountKey): with 数字キーで計算 on, the
+// main keyboard's digits as keypad digits, which the box then types as the
+// keypad would.  The key a press counted as is kept until its release, so
+// that a Shift let go first (a French layout's digits) does not change it.
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "VirtualKeys.h"
+
+class QAction;
 
 namespace zumivo {
 
@@ -53,11 +65,18 @@ class DisplayMemo final : public QPlainTextEdit {
 
   KeyHandler OnKeyDown;
   KeyHandler OnKeyUp;
+  // The key a stroke counts as, from its code and the character it types
+  // ('\0' for none); unset, every key counts as itself.
+  std::function<VirtualKey(VirtualKey key, char typed)> CountKey;
 
-  // Key combinations that belong to the window's menu, never to the box.
+  // The window's Paste command, which the context menu offers in place of
+  // the box's own paste.
+  void SetPasteCommand(QAction* paste) { pasteCommand_ = paste; }
+
   // What the keypad's decimal key types: the decimal separator the
   // display is written and read with.
   void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
+  // Key combinations that belong to the window's menu, never to the box.
   void SetMenuShortcuts(QList<QKeySequence> shortcuts) { menuShortcuts_ = std::move(shortcuts); }
 
   // The whole text as UTF-8, lines joined by CR LF (a pending paste included).
@@ -88,14 +107,23 @@ class DisplayMemo final : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   bool IsMenuShortcut(const QKeyEvent& event) const;
+  // Which physical key an event is of, the same at press and release
+  // whatever NumLock and Shift did in between: its scan code, or where the
+  // platform gives none (offscreen) its virtual-key code.
+  static quint32 PressId(const QKeyEvent& event);
   static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
   char keypadDecimal_ = '.';
-  QSet<VirtualKey> down_;               // keys whose press came here, by code (NumLock-proof)
+  // Keys whose press came here, by PressId, with the key each counts as.
+  QHash<quint32, VirtualKey> down_;
+  QAction* pasteCommand_ = nullptr;
   std::optional<std::string> fetched_;  // by FetchClipboardText, for PasteClipboardText
   struct PendingPaste {
     std::string before, pasted, after;  // UTF-8; the pasted text replaced the selection

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <utility>
 
+#include "DecimalSelector.h"
 #include "FormatDisplay.h"
+#include "Separators.h"
 
 namespace zumivo {
 namespace {
@@ -24,6 +26,8 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
 
 }  // namespace
 
+namespace {
+
 // Texts of every length and form: fractions of 10^k with a full set of
 // significant digits, from 14 decimals through 18 integer digits to the
 // exponent form with a three-digit exponent.  Each with its next few
@@ -34,7 +38,7 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
 // only at 10^100: a few powers on each side of 10^18 and of 10^100 give
 // every shape that all powers up to 10^308 give (DisplayWidthTest compares
 // the two), for an eighth of the formatting.
-QStringList DisplayTextShapes(const Separators& separators) {
+QSet<QString> FullDisplayShapes(const Separators& separators) {
   QSet<QString> shapes;
   for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
     for (const auto& [from, to] : {std::pair{-16, 21}, std::pair{98, 102}}) {
@@ -50,23 +54,52 @@ QStringList DisplayTextShapes(const Separators& separators) {
       }
     }
   }
+  return shapes;
+}
+
+}  // namespace
+
+// With a chosen number of decimals: the exponent form as in the full
+// display, and the fixed form with 1 to 18 integer digits (a value rounds
+// to 15 significant digits, the rest are zeros) and exactly the decimals.
+QStringList DisplayTextShapes(const Separators& separators, Decimals decimals) {
+  QSet<QString> shapes = FullDisplayShapes(separators);
+  if (decimals != Decimals::Full) {
+    const QString thousands =
+        QString::fromUtf8(separators.Thousands().data(), qsizetype(separators.Thousands().size()));
+    QSet<QString> fixed;
+    for (const QString& shape : shapes)
+      if (shape.contains(u'E')) fixed.insert(shape);
+    for (int integerDigits = 1; integerDigits <= 18; ++integerDigits) {
+      QString text = QStringLiteral("-");
+      for (int i = 0; i < integerDigits; ++i) {
+        if (i > 0 && (integerDigits - i) % 3 == 0) text += thousands;
+        text += u'0';
+      }
+      if (DecimalPlaces(decimals) > 0)
+        text += QLatin1Char(separators.Decimal()) + QString(DecimalPlaces(decimals), u'0');
+      fixed.insert(text);
+    }
+    shapes = fixed;
+  }
   QStringList list(shapes.begin(), shapes.end());
   list.sort();
   return list;
 }
 
-QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators) {
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators,
+                               Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
   const QChar digit = WidestDigit(metrics);
-  QStringList texts = DisplayTextShapes(separators);
+  QStringList texts = DisplayTextShapes(separators, decimals);
   for (QString& text : texts) text.replace(u'0', digit);
   return texts;
 }
 
-int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators) {
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators, Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
   qreal widest = 0;
-  for (const QString& text : WidestDisplayTexts(box, separators))
+  for (const QString& text : WidestDisplayTexts(box, separators, decimals))
     widest = std::max(widest, metrics.horizontalAdvance(text));
   const qreal margins = 2 * box.document()->documentMargin();
   const int frame = 2 * box.frameWidth();

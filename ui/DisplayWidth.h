@@ -8,25 +8,29 @@
 
 #include <QStringList>
 
+#include "CalculatorOptions.h"
 #include "Separators.h"
 
 class QPlainTextEdit;
 
 namespace zumivo {
 
-// Every text shape the display format can produce with these separators,
-// with its digits as 0, sorted.
-QStringList DisplayTextShapes(const Separators& separators);
+// Every text shape the display format can produce with these separators
+// under the decimal selector's setting, with its digits as 0, sorted.
+QStringList DisplayTextShapes(const Separators& separators, Decimals decimals = Decimals::Full);
 
-// Every text shape the display format can produce (the fixed form with 1 to
-// 18 integer digits and up to 14 decimals, the exponent form, negative
+// Every text shape the display format can produce under the decimal
+// selector's setting (the fixed form with 1 to 18 integer digits and up to
+// 14 decimals, or exactly the chosen decimals; the exponent form; negative
 // values), each with its digits replaced by the widest digit of the box's
 // font, so that no text of that shape is wider.  Written with separators.
-QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators);
+QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators,
+                               Decimals decimals = Decimals::Full);
 
 // The outer width the box needs for each of those texts to fit its one
 // line, right-aligned, with the caret after it: the widest text plus the
 // document margins, the caret and the frame.
-int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators);
+int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators,
+                       Decimals decimals = Decimals::Full);
 
 }  // namespace zumivo

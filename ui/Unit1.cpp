@@ -1,12 +1,17 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "DisplayWidth.h"
@@ -15,10 +20,19 @@
 #include "Identity.h"
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
+#include "NumberRow.h"
+#include "StoredSettings.h"
 #include "TapeFile.h"
 #include "VersionBox.h"
 
 using namespace zumivo::layout;
+
+namespace {
+
+// How long the number-row hint stays.
+constexpr std::chrono::milliseconds kHintShown(8000);
+
+}  // namespace
 
 TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
     : QMainWindow(parent), calculator_(*this) {
@@ -29,15 +43,57 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
   BuildMenu();
   BuildControls();
   BuildTape();
-  // Where the font in use needs a wider display than the layout's, the
-  // display, the tape and the window grow by the difference; the button, the
-  // menu bar and the height stay where the layout puts them.
-  const int extra =
-      std::max(0, zumivo::DisplayWidthNeeded(*Memo1, separators) - kMemo1Geometry.width());
-  Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
-  TapeList1->resize(kTapeGeometry.width() + extra, kTapeGeometry.height());
-  resize(kClientSize.width() + extra, MainMenu1->sizeHint().height() + kClientSize.height());
+  BuildSettings();
+  resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
+  FitDisplayWidth();
   move(kWindowPosition);
+}
+
+// Where the font in use needs a wider display than the layout's, for the
+// widest text of the decimal selector's setting, the display, the tape and
+// the window grow by the difference; the button, the menu bar and the height
+// stay where the layout puts them.
+void TForm1::FitDisplayWidth() {
+  const int extra = std::max(
+      0, zumivo::DisplayWidthNeeded(*Memo1, calculator_.NumberSeparators(), Options().decimals) -
+             kMemo1Geometry.width());
+  Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
+  resize(kClientSize.width() + extra, height());
+}
+
+// The stored settings checked in the menu; the items' own check marks are
+// the settings from here on.
+void TForm1::BuildSettings() {
+  const zumivo::CalculatorOptions stored = zumivo::LoadStoredSettings();
+  NumberRow1->setChecked(stored.numberRow);
+  for (QAction* choice : DecimalChoices)
+    choice->setChecked(static_cast<zumivo::Decimals>(choice->data().toInt()) == stored.decimals);
+  calculator_.SetOptions({Repeat1->isChecked(), stored.numberRow, stored.decimals});
+  tapeModel_->SetDecimals(stored.decimals);
+
+  NumberRowHint1 = new QLabel(QStringLiteral("キーボード上段の数字は計算に入っていません。"
+                                             "使うには 編集 → 数字キーで計算 をオンにします。"),
+                              this, Qt::ToolTip);
+  NumberRowHint1->setObjectName(QStringLiteral("NumberRowHint1"));
+  NumberRowHint1->setWordWrap(true);
+  NumberRowHint1->setMargin(4);
+  NumberRowHint1->setFixedWidth(240);
+  NumberRowHint1->hide();
+}
+
+void TForm1::ApplySettings() {
+  zumivo::CalculatorOptions options = Options();
+  options.repeat = Repeat1->isChecked();
+  options.numberRow = NumberRow1->isChecked();
+  for (QAction* choice : DecimalChoices)
+    if (choice->isChecked())
+      options.decimals = static_cast<zumivo::Decimals>(choice->data().toInt());
+  const bool decimalsChanged = options.decimals != Options().decimals;
+  calculator_.SetOptions(options);
+  zumivo::StoreSettings(options);
+  if (!decimalsChanged) return;
+  tapeModel_->SetDecimals(options.decimals);
+  FitDisplayWidth();
 }
 
 void TForm1::BuildMenu() {
@@ -52,12 +108,30 @@ void TForm1::BuildMenu() {
   Copy1 = Edit5->addAction(QStringLiteral("コピー"));
   Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = Edit5->addAction(QStringLiteral("貼り付け"));
-  Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  // Shift+Insert too, the text box's own paste key: every text that enters
+  // the display goes through the Paste command.
+  Paste1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
   N2 = Edit5->addSeparator();
   Repeat1 = Edit5->addAction(QStringLiteral("リピート"));
   Repeat1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   Repeat1->setCheckable(true);
   Repeat1->setChecked(true);
+  NumberRow1 = Edit5->addAction(QStringLiteral("数字キーで計算"));
+  NumberRow1->setCheckable(true);
+  Decimals1 = Edit5->addMenu(QStringLiteral("小数点"));
+  auto* decimalGroup = new QActionGroup(Decimals1);
+  for (const zumivo::Decimals d :
+       {zumivo::Decimals::Full, zumivo::Decimals::Zero, zumivo::Decimals::Two,
+        zumivo::Decimals::Three, zumivo::Decimals::Four}) {
+    QAction* choice = Decimals1->addAction(
+        d == zumivo::Decimals::Full ? QStringLiteral("F") : QString::number(static_cast<int>(d)));
+    choice->setCheckable(true);
+    choice->setData(static_cast<int>(d));
+    choice->setObjectName(QStringLiteral("Decimals%1").arg(choice->text()));
+    decimalGroup->addAction(choice);
+    DecimalChoices.append(choice);
+  }
   N3 = Edit5->addSeparator();
   TapeCopy1 = Edit5->addAction(QStringLiteral("テープをコピー"));
   TapeSave1 = Edit5->addAction(QStringLiteral("テープを保存..."));
@@ -74,6 +148,8 @@ void TForm1::BuildMenu() {
                                                     {Paste1, "Paste1"},
                                                     {N2, "N2"},
                                                     {Repeat1, "Repeat1"},
+                                                    {NumberRow1, "NumberRow1"},
+                                                    {Decimals1->menuAction(), "Decimals1"},
                                                     {N1, "N1"},
                                                     {N3, "N3"},
                                                     {TapeCopy1, "TapeCopy1"},
@@ -83,17 +159,16 @@ void TForm1::BuildMenu() {
                                                     {Tape1, "Tape1"}};
   for (auto [item, name] : names) item->setObjectName(QString::fromLatin1(name));
   Edit5->setObjectName(QStringLiteral("Edit5"));
+  Decimals1->setObjectName(QStringLiteral("Decimals1"));
 
   Wire(Exit1, &TForm1::Exit1Click);
   Wire(Copy1, &TForm1::Copy1Click);
   Wire(Paste1, &TForm1::Paste1Click);
-  // A checkable QAction flips its own check mark before it reports the
-  // trigger; the Repeat command is the one that toggles it, so undo Qt's flip
-  // first and let Repeat1Click do it.
-  connect(Repeat1, &QAction::triggered, this, [this] {
-    Repeat1->setChecked(!Repeat1->isChecked());
-    zumivo::ReportFailures(this, [&] { Repeat1Click(); });
-  });
+  // The settings: Qt flips a checkable item's mark (and checks the chosen
+  // decimal) before the handler runs, which hands the marks on.
+  Wire(Repeat1, &TForm1::Repeat1Click);
+  Wire(NumberRow1, &TForm1::NumberRow1Click);
+  for (QAction* choice : DecimalChoices) Wire(choice, &TForm1::Decimals1Click);
   Wire(N1, &TForm1::N1Click);
   // Here the check mark is the panel's state: Qt's flip is what we want.
   Wire(Tape1, &TForm1::Tape1Click);
@@ -119,8 +194,12 @@ void TForm1::BuildControls() {
   Memo1->setAccessibleName(QStringLiteral("Display"));
   Memo1->setAccessibleDescription(QStringLiteral(
       "The amount being keyed or the last result. Key amounts on the numeric keypad."));
-  Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcut(),
-                           Repeat1->shortcut(), Tape1->shortcut()});
+  Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcuts()[0],
+                           Paste1->shortcuts()[1], Repeat1->shortcut(), Tape1->shortcut()});
+  Memo1->SetPasteCommand(Paste1);
+  Memo1->CountKey = [this](zumivo::VirtualKey key, char typed) {
+    return zumivo::CountedKey(key, typed, Options());
+  };
   Memo1->OnKeyDown = [this](zumivo::VirtualKey key) { Memo1KeyDown(key); };
   Memo1->OnKeyUp = [this](zumivo::VirtualKey key) { Memo1KeyUp(key); };
 
@@ -137,9 +216,25 @@ void TForm1::BuildControls() {
   Memo1->setFocus(Qt::OtherFocusReason);
 }
 
+// The panel fills the window below the display and the button, with the
+// layout's margins: a taller or wider window shows more of the tape.
+void TForm1::PlaceTape() {
+  const int right = kClientSize.width() - kTapeGeometry.right() - 1;
+  const int bottom = kClientSize.height() + kTapeGrowth - kTapeGeometry.bottom() - 1;
+  const QSize client = centralWidget()->size();
+  TapeList1->setGeometry(kTapeGeometry.left(), kTapeGeometry.top(),
+                         std::max(0, client.width() - kTapeGeometry.left() - right),
+                         std::max(0, client.height() - kTapeGeometry.top() - bottom));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PlaceTape();
+}
+
 // The panel is hidden at start, so the window is the plain adding machine
-// until the user asks for the tape.  It takes no focus and is not in the
-// tab chain: keys keep going to the display.
+// until the user asks for the tape.  While hidden it takes no focus and
+// is not in the tab chain: keys keep going to the display.
 void TForm1::BuildTape() {
   tapeModel_ =
       std::make_unique<zumivo::TapeModel>(calculator_.GetTape(), calculator_.NumberSeparators());
@@ -152,9 +247,23 @@ void TForm1::BuildTape() {
       QStringLiteral("Every amount, operator and total, newest at the bottom."));
   TapeList1->hide();
 
+  // Shown, it comes after the Total button in the Tab cycle; Escape in it
+  // hands the keyboard back to the display.
+  setTabOrder(Button1, TapeList1);
+  setTabOrder(TapeList1, Memo1);
+  connect(TapeList1, &zumivo::TapePanel::Left, this,
+          [this] { Memo1->setFocus(Qt::OtherFocusReason); });
+
+  TapeEditor1 = new zumivo::TapeEditor(calculator_, *TapeList1, *this);
+  Edit5->insertAction(N4, TapeEditor1->Correct1);
+
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
   TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
+  TapePopup1->addSeparator();
+  TapePopup1->addActions({TapeEditor1->Correct1, TapeEditor1->Delete1, TapeEditor1->Note1});
+  TapePopup1->addSeparator();
+  TapePopup1->addActions({TapeEditor1->Undo1, TapeEditor1->Redo1});
   TapeList1->SetContextMenu(TapePopup1);
 }
 
@@ -190,15 +299,48 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Repeat1Click() {
-  Repeat1->setChecked(!Repeat1->isChecked());
+  ApplySettings();
+}
+
+void TForm1::NumberRow1Click() {
+  ApplySettings();
+}
+
+void TForm1::Decimals1Click() {
+  ApplySettings();
+}
+
+// Below the display, where the user looks; it goes by itself or with the
+// next click.  Not a box: typing goes on.
+void TForm1::HintNumberRow() {
+  NumberRowHint1->adjustSize();
+  NumberRowHint1->move(Memo1->mapToGlobal(QPoint(0, Memo1->height())));
+  NumberRowHint1->show();
+  QTimer::singleShot(kHintShown, NumberRowHint1, &QWidget::hide);
 }
 
 void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();
   if (show == TapeList1->isVisibleTo(this)) return;
   TapeList1->setVisible(show);
-  // Downward only: the display and the button keep their places.
-  resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
+  TapeList1->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
+  if (!show && TapeList1->hasFocus()) Memo1->setFocus(Qt::OtherFocusReason);
+  // A maximised window keeps its size: the panel takes the room below the
+  // display.  Otherwise the window grows downward only (the display and the
+  // button keep their places), never past the screen's bottom.
+  if (isMaximized() || isFullScreen()) return;
+  if (!show) {
+    resize(width(), height() - tapeGrowth_);
+    return;
+  }
+  int grown = height() + kTapeGrowth;
+  if (screen()) {
+    const QRect room = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    grown = std::min(grown, room.bottom() + 1 - frameGeometry().top() - frame);
+  }
+  tapeGrowth_ = std::max(0, grown - height());
+  resize(width(), grown);
 }
 
 void TForm1::TapeCopy1Click() {
@@ -223,7 +365,7 @@ bool TForm1::SaveTapeTo(const QString& path) {
 }
 
 void TForm1::TapeClear1Click() {
-  tapeModel_->Clear();
+  TapeEditor1->ClearTape();
 }
 
 std::string TForm1::Text() const {
@@ -249,7 +391,4 @@ void TForm1::FetchClipboard() {
 }
 void TForm1::PasteFromClipboard() {
   Memo1->PasteClipboardText();
-}
-bool TForm1::RepeatChecked() const {
-  return Repeat1->isChecked();
 }

@@ -10,11 +10,13 @@
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
+#include "TapeEditor.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
 #include "TotalButton.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -37,6 +39,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TotalButton* Button1;
   QAction* N2;
   QAction* Repeat1;
+  // The two settings kept between runs: the main keyboard as a keypad, and
+  // the decimal selector (F, 0, 2, 3, 4, one checked).
+  QAction* NumberRow1;
+  QMenu* Decimals1;
+  QList<QAction*> DecimalChoices;
   // The tape: its commands, then the item that shows and hides the panel.
   QAction* N3;
   QAction* TapeCopy1;
@@ -44,8 +51,12 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same three commands
+  QMenu* TapePopup1;  // the panel's context menu: the same three, then the line commands
   zumivo::TapePanel* TapeList1;
+  // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
+  zumivo::TapeEditor* TapeEditor1;
+  // The balloon that tells why number-row digits were not counted.
+  QLabel* NumberRowHint1;
 
   // Event handlers.
   void Memo1KeyUp(zumivo::VirtualKey Key);
@@ -56,6 +67,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void N1Click();
   void Button1Click();
   void Repeat1Click();
+  void NumberRow1Click();
+  void Decimals1Click();
   void Tape1Click();
   void TapeCopy1Click();
   void TapeSave1Click();
@@ -67,8 +80,10 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
 
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
+  zumivo::Calculator& Calculator() { return calculator_; }
+  const zumivo::CalculatorOptions& Options() const { return calculator_.Options(); }
 
-  // zumivo::CalculatorWindow: the display and the Repeat option.
+  // zumivo::CalculatorWindow: the display and the hint.
   std::string Text() const override;
   void SetText(std::string_view text) override;
   void Clear() override;
@@ -77,12 +92,21 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void CopySelectionToClipboard() override;
   void FetchClipboard() override;
   void PasteFromClipboard() override;
-  bool RepeatChecked() const override;
+  void HintNumberRow() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void PlaceTape();
   void BuildMenu();
   void BuildControls();
   void BuildTape();
+  void BuildSettings();
+  // The settings as the menu shows them, handed to the calculator, the tape
+  // and the display's width, and kept for the next run.
+  void ApplySettings();
+  void FitDisplayWidth();
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)());
 
@@ -90,4 +114,5 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Goes before the calculator whose tape it reads; the panel lets go of it
   // when it goes.
   std::unique_ptr<zumivo::TapeModel> tapeModel_;
+  int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };

@@ -68,7 +68,10 @@ VirtualKey WindowsVirtualKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Print: return vk::Snapshot;
     case Qt::Key_Insert: return vk::Insert;
     case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_Meta: return vk::LWin;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return vk::LWin;
+    case Qt::Key_Super_R: return vk::RWin;
+    case Qt::Key_AltGr: return vk::RMenu;
     case Qt::Key_Menu: return vk::Apps;
     case Qt::Key_NumLock: return vk::NumLock;
     case Qt::Key_ScrollLock: return vk::Scroll;

@@ -64,9 +64,9 @@ key() { timeout 5 xdotool key "$@"; }
 
 # The display text, through the program's Copy command.  The clipboard holds
 # a marker first, so that a Copy still waiting in the program's queue is not
-# mistaken for an empty display.  Note that the Ctrl key-down ends a
-# result's protection: the next digit would be typed after the result, so
-# the scenarios below press Delete (clear entry) before keying on.
+# mistaken for an empty display.  The Ctrl key-down leaves a result
+# protected (a modifier alone is no edit); the scenarios press Delete (clear
+# entry) before keying on all the same.
 CLIP_MARK="--no-copy-yet--"
 clipboard() { e2e_clipboard_get; }
 copied() { [ "$(clipboard | head -c ${#CLIP_MARK})" != "$CLIP_MARK" ]; }

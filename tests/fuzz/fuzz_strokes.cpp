@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       calc.DoTotal();
       if (box.Text() != FormatDisplay(calc.State().Sum, separators)) std::abort();
     } else if (action == 33) {
-      box.ToggleRepeat();
+      CalculatorOptions options = calc.Options();
+      options.repeat = !options.repeat;
+      calc.SetOptions(options);
     } else if (action == 34) {
       calc.Copy();
       if (box.Clipboard() != box.Text()) std::abort();

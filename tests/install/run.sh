@@ -82,6 +82,12 @@ echo "# end-to-end suite against /usr/bin/zumivo"
 if ZUMIVO=/usr/bin/zumivo DESKTOP_ENTRY=/usr/share/applications/org.zumivo.Zumivo.desktop \
   tests/e2e/run.sh; then pass "end-to-end suite against /usr/bin/zumivo"
 else fail "end-to-end suite against /usr/bin/zumivo"; fi
+if ZUMIVO=/usr/bin/zumivo tests/e2e/tape_corrections.sh; then
+  pass "tape corrections against /usr/bin/zumivo"
+else fail "tape corrections against /usr/bin/zumivo"; fi
+if ZUMIVO=/usr/bin/zumivo tests/e2e/number_row.sh; then
+  pass "number-row and decimals end-to-end against /usr/bin/zumivo"
+else fail "number-row and decimals end-to-end against /usr/bin/zumivo"; fi
 
 echo "# removing"
 dpkg_retry dpkg -r zumivo || fail "dpkg -r zumivo"

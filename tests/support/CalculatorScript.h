@@ -1,7 +1,7 @@
 // Drives a calculator on a headless text box from a key script (KeyScript.h),
 // so that tests read like the keys a user presses:
 //
-//   "1 2 + * Del Total Paste:12,5 Repeat"
+//   "1 2 + * Del Total Paste:12,5 Repeat NumberRow Char:5 Decimals:2"
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ struct ScriptedCalculator {
   // word.  Every failure on the way is also kept in `failures`.
   std::optional<std::string> Run(std::string_view script) {
     std::optional<std::string> last;
+    CalculatorOptions options = calculator.Options();
     for (const ScriptWord& w : ReadScript(script)) {
       std::optional<MathFailure> stroke;
       std::optional<MathFailure> kind = MathFailureOf([&] {
@@ -35,7 +36,19 @@ struct ScriptedCalculator {
             box.SetClipboard(w.clipboard);
             calculator.Paste();
             break;
-          case ScriptWord::Kind::Repeat: box.ToggleRepeat(); break;
+          case ScriptWord::Kind::Repeat:
+            options.repeat = !options.repeat;
+            calculator.SetOptions(options);
+            break;
+          case ScriptWord::Kind::Typed: stroke = Stroke(calculator, box, w.key.vk, w.typed); break;
+          case ScriptWord::Kind::NumberRow:
+            options.numberRow = !options.numberRow;
+            calculator.SetOptions(options);
+            break;
+          case ScriptWord::Kind::Decimals:
+            options.decimals = w.decimals;
+            calculator.SetOptions(options);
+            break;
         }
       });
       if (!kind) kind = stroke;

@@ -11,6 +11,12 @@
 //   K<n>               any other key code n (headless only)
 //   Total Copy Repeat Paste:<clipboard text>
 //                      the commands
+//   Char:<c>           the main-keyboard key that types c (a digit with its
+//                      code 48 to 57, punctuation with code 0, as the window
+//                      gives them)
+//   NumberRow          toggles 数字キーで計算
+//   Decimals:<F|0|2|3|4>
+//                      sets 小数点
 //
 // The headless box takes each key by its code; the window gets the key
 // event a keyboard sends for it.
@@ -22,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CalculatorOptions.h"
 #include "VirtualKeys.h"
 
 namespace zumivo::testing {
@@ -35,10 +42,12 @@ struct ScriptKey {
 };
 
 struct ScriptWord {
-  enum class Kind : std::uint8_t { Key, Total, Copy, Paste, Repeat };
+  enum class Kind : std::uint8_t { Key, Total, Copy, Paste, Repeat, Typed, NumberRow, Decimals };
   Kind kind = Kind::Key;
   ScriptKey key{};
-  std::string clipboard;  // for Paste
+  std::string clipboard;               // for Paste
+  char typed = '\0';                   // for Typed
+  Decimals decimals = Decimals::Full;  // for Decimals
 };
 
 inline ScriptWord ReadScriptWord(std::string_view w) {
@@ -83,6 +92,17 @@ inline ScriptWord ReadScriptWord(std::string_view w) {
   if (w == "Copy") return {K::Copy, {}, {}};
   if (w == "Repeat") return {K::Repeat, {}, {}};
   if (w.starts_with("Paste:")) return {K::Paste, {}, std::string(w.substr(6))};
+  if (w.starts_with("Char:") && w.size() == 6) {
+    const char c = w[5];
+    const VirtualKey code = c >= '0' && c <= '9' ? static_cast<VirtualKey>(c) : 0;
+    return {K::Typed, {code, Delivery::Main}, {}, c};
+  }
+  if (w == "NumberRow") return {K::NumberRow, {}, {}};
+  if (w.starts_with("Decimals:") && w.size() == 10) {
+    ScriptWord d{K::Decimals, {}, {}};
+    d.decimals = w[9] == 'F' ? Decimals::Full : static_cast<Decimals>(w[9] - '0');
+    return d;
+  }
   if (w.size() > 1 && w[0] == 'K') {
     return {K::Key,
             {static_cast<VirtualKey>(std::stoi(std::string(w.substr(1)))), Delivery::CodeOnly},

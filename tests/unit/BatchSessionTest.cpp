@@ -61,6 +61,35 @@ TEST(BatchSession, AnswersEachRequestWithOneLine) {
   for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
 }
 
+TEST(BatchSession, TheSettingsFollowTheirRequests) {
+  BatchSession s;
+  const std::pair<const char*, const char*> dialogue[] = {
+      {"decimals 2", "ok"},
+      {"format 4005666666666666", "2.68"},  // 2.675
+      {"stroke 97",
+       "31 Sum=0000000000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 107",  // the display text follows the setting
+       "312e3030 Sum=3ff0000000000000 Entry=3ff0000000000000 Last=3ff0000000000000 Shown=1 Op=0"},
+      {"decimals F", "ok"},
+      {"format 4005666666666666", "2.675"},
+      {"stroke 50",  // number row off: it replaces the result, nothing is read
+       "- Sum=3ff0000000000000 Entry=3ff0000000000000 Last=3ff0000000000000 Shown=1 Op=0"},
+      {"numberrow on", "ok"},
+      {"stroke 50",
+       "32 Sum=3ff0000000000000 Entry=4000000000000000 Last=3ff0000000000000 Shown=0 Op=0"},
+      {"char *",
+       "32 Sum=3ff0000000000000 Entry=4000000000000000 Last=4000000000000000 Shown=1 Op=1"},
+      {"numberrow off", "ok"},
+      {"char +",  // a typed + is text while the number row is off
+       "322b Sum=3ff0000000000000 Entry=4000000000000000 Last=4000000000000000 Shown=0 Op=1"},
+      {"reset", "ok"},  // a fresh start keeps the remembered settings
+      {"decimals 4", "ok"},
+      {"reset", "ok"},
+      {"format 3ff0000000000000", "1.0000"},
+  };
+  for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
+}
+
 TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
   BatchSession s;
   const char* bad[] = {"",
@@ -87,7 +116,16 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
                        "total now",
                        "reset 1",
                        "tape 1",
-                       "tapeclear now"};
+                       "tapeclear now",
+                       "numberrow",
+                       "numberrow yes",
+                       "decimals 1",
+                       "decimals f",
+                       "decimals 2 3",
+                       "char",
+                       "char ab",
+                       "char  ",
+                       "char \x80"};
   for (const char* request : bad) {
     EXPECT_EQ(s.Answer(request).rfind("error: ", 0), 0u) << request;
   }

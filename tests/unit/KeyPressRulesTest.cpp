@@ -24,7 +24,7 @@ TEST(KeyPressRules, AfterAResultWhichKeysReplaceItAndWhichKeepItForEditing) {
       {"F5", "", 1234},            // F1 to F11 empty the display and type nothing
       {"A", "", 1234},             // so does a letter key
       {"F12 5", "1,2345", 12345},  // F12 is outside the set: it keeps the result
-      {"Ctrl 5", "1,2345", 12345},
+      {"Back 5", "1,235", 1235},   // modifiers alone keep it: TrustedTotalsTest
       {"End 5", "1,2345", 12345},
       {"Home 5", "51,234", 51234},
       {"Left", "1,234", 1234},  // arrows give the Total command instead
@@ -57,15 +57,6 @@ TEST(KeyPressRules, OperatorsAlwaysReplaceTheDisplayAndEnterNever) {
   EXPECT_EQ(e.Display(), "12\r\n");
   e.calculator.Memo1KeyUp(vk::Return);
   EXPECT_EQ(e.Display(), "24");
-}
-
-TEST(KeyPressRules, ShiftAndCtrlEndAResultsProtection) {
-  ScriptedCalculator c;
-  c.Run("1 2 +");
-  EXPECT_TRUE(c.State().ResultShown);
-  c.Run("Shift");
-  EXPECT_FALSE(c.State().ResultShown);
-  EXPECT_EQ(c.Display(), "12");
 }
 
 TEST(TotalCommand, ShowsTheTotalThenClearsIt) {

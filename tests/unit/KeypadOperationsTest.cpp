@@ -88,10 +88,10 @@ TEST(KeypadOperations, ClearEntryAndAllClear) {
   for (const Row& r : rows) ExpectRow(r);
 }
 
-TEST(KeypadOperations, AfterTheTotalPlusAndMinusShowZero) {
+// An amount keyed after the Total is counted: TrustedTotalsTest.
+TEST(KeypadOperations, AfterTheTotalPlusAndMinusWithNothingKeyedShowZero) {
   const Row rows[] = {
       {"5 + Total +", "0", 5, 0, 0, 1, OpNone},
-      {"5 + Total 3 +", "0", 5, 0, 0, 1, OpNone},
       {"5 + Total -", "0", 5, 0, 0, 1, OpNone},
   };
   for (const Row& r : rows) ExpectRow(r);

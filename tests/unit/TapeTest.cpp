@@ -66,7 +66,7 @@ TEST(Tape, EachKeyPrintsWhatItDidToTheTotal) {
       {"Total 5 Total", "0 ◇ | 0 *"},
       {"4 + Total +", "4 + | 4 ◇ | 0 +"},
       {"4 + Total -", "4 + | 4 ◇ | -0 -"},
-      {"4 + Total 9 +", "4 + | 4 ◇ | 0 +"},
+      {"4 + Total 9 +", "4 + | 4 ◇ | 9 +"},
       {"4 + Total *", "4 + | 4 ◇ | 4 ×"},
       // Escape: the total it cleared; a pending chain goes on from 0.
       {"7 + Esc", "7 + | 7 C"},

@@ -168,14 +168,17 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       {form->Paste1, "貼り付け", "Ctrl+V"},
       {form->N2, "", ""},
       {form->Repeat1, "リピート", "Ctrl+R"},
+      {form->NumberRow1, "数字キーで計算", ""},
+      {form->Decimals1->menuAction(), "小数点", ""},
       {form->N3, "", ""},
       {form->TapeCopy1, "テープをコピー", ""},
       {form->TapeSave1, "テープを保存...", ""},
       {form->TapeClear1, "テープをクリア", ""},
+      {form->TapeEditor1->Correct1, "訂正...", ""},
       {form->N4, "", ""},
       {form->Tape1, "テープ", "Ctrl+T"},
   };
-  const auto compare = [](const QList<QAction*>& got, const auto& want) {
+  const auto compare = [this](const QList<QAction*>& got, const auto& want) {
     QCOMPARE(got.size(), qsizetype(std::size(want)));
     for (qsizetype i = 0; i < got.size(); ++i) {
       const Item& item = want[i];
@@ -183,7 +186,9 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       QCOMPARE(item.action->isSeparator(), *item.text == '\0');
       QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
       QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
-      QVERIFY(item.action->isEnabled() && item.action->isVisible());
+      QVERIFY(item.action->isVisible());
+      // 訂正... waits for a line with a keyed amount to be selected.
+      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1);
     }
   };
   compare(form->MainMenu1->actions(), bar);
@@ -525,10 +530,13 @@ void MainWindowTest::shortcutsBeatTheTextBox_data() {
                                     << "1,234.5" << false << true;
     QTest::newRow("Ctrl+Q" + where) << int(Qt::Key_Q) << ctrl << onButton << "77"
                                     << "1,234.5" << true << false;
-    QTest::newRow("Ctrl+Shift+C" + where) << int(Qt::Key_C) << ctrlShift << onButton << "77"
-                                          << "1,234.5" << true << true;
-    QTest::newRow("Ctrl+Shift+V" + where) << int(Qt::Key_V) << ctrlShift << onButton << "77"
-                                          << "1,234.5" << true << true;
+    // No shortcut: the letter key replaces a result as any letter does
+    // (the Ctrl and Shift before it no longer end its protection).
+    const QString replaced = onButton ? "1,234.5" : "";
+    QTest::newRow("Ctrl+Shift+C" + where)
+        << int(Qt::Key_C) << ctrlShift << onButton << "77" << replaced << true << true;
+    QTest::newRow("Ctrl+Shift+V" + where)
+        << int(Qt::Key_V) << ctrlShift << onButton << "77" << replaced << true << true;
   }
 }
 
@@ -562,11 +570,11 @@ void MainWindowTest::menuShortcutKeyDownReachesNoHandler() {
   // Ctrl goes down and up through both handlers; of the C only the release.
   const std::vector<std::pair<char, int>> want = {{'d', 17}, {'u', 67}, {'u', 17}};
   QCOMPARE(seen, want);
-  // The Ctrl key-down ended the result's protection: the next digit is
-  // typed after it.
-  QCOMPARE(form->State().ResultShown, false);
+  // A modifier alone is no edit: the result stays protected, and the next
+  // digit replaces it.
+  QCOMPARE(form->State().ResultShown, true);
   Type("2");
-  QCOMPARE(DisplayOf(*form), QStringLiteral("52"));
+  QCOMPARE(DisplayOf(*form), QStringLiteral("2"));
 }
 
 void MainWindowTest::tabMovesTheFocusAndReachesNoHandler_data() {

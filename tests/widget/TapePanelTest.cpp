@@ -99,16 +99,18 @@ void TapePanelTest::ctrlTShowsThePanelBelowAndKeysStayInTheDisplay() {
   // Ctrl+T typed nothing; the focus and the keys stay with the display.
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("12"));
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  // A click selects a line and leaves the keyboard with the display.
   QTest::mouseClick(form->TapeList1->viewport(), Qt::LeftButton);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   Type("+");
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("12"));
   QCOMPARE(form->State().Sum, 12.0);
-  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
-  // And hidden again: the window as it was.
+  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1, form->TapeList1}));
+  // And hidden again: the window as it was, the Tab cycle the plain one.
   form->Tape1->trigger();
   QVERIFY(!form->TapeList1->isVisible());
   QCOMPARE(form->size(), before);
+  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
 }
 
 void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
@@ -141,8 +143,8 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   Type("Right");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
-  // The context menu offers the same three commands.
-  QCOMPARE(form->TapePopup1->actions(),
+  // The context menu offers the same three commands first, then the line's.
+  QCOMPARE(form->TapePopup1->actions().mid(0, 3),
            (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeClear1}));
 }
 

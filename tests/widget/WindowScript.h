@@ -85,6 +85,20 @@ inline void TypeInto(TForm1& form, std::string_view script) {
         form.Paste1->trigger();
         break;
       case ScriptWord::Kind::Repeat: form.Repeat1->trigger(); break;
+      case ScriptWord::Kind::Typed: {
+        // Qt's codes for digits and ASCII punctuation are the characters.
+        const QString text(QLatin1Char(w.typed));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key(w.typed), Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key(w.typed), Qt::NoModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        break;
+      }
+      case ScriptWord::Kind::NumberRow: form.NumberRow1->trigger(); break;
+      case ScriptWord::Kind::Decimals:
+        for (QAction* choice : form.DecimalChoices)
+          if (choice->data().toInt() == static_cast<int>(w.decimals)) choice->trigger();
+        break;
     }
   }
 }

@@ -1,0 +1,318 @@
+// The window's side of the settings and of the mended faults: the menu
+// items, the settings kept between runs and handed to the calculator, the
+// main keyboard's keys as the calculator counts them, the hint balloon,
+// the decimal selector on the display, the tape and the clipboard, and the
+// display's own paste routes.
+#include <QActionGroup>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QTest>
+#include <memory>
+
+#include "ActiveForm.h"
+#include "DisplayWidth.h"
+#include "ModalBoxCatcher.h"
+#include "QtTranslations.h"
+#include "Unit1.h"
+
+using namespace zumivo;
+
+namespace {
+
+QString DisplayOf(const TForm1& form) {
+  return QString::fromStdString(form.Text());
+}
+
+// A keypad key, as the platforms report it.
+void Keypad(TForm1& form, const QString& keys) {
+  for (const QChar c : keys) {
+    const Qt::Key key = c == u'+'   ? Qt::Key_Plus
+                        : c == u'.' ? Qt::Key_Period
+                                    : Qt::Key(Qt::Key_0 + c.digitValue());
+    QTest::keyClick(form.Memo1, key, Qt::KeypadModifier);
+  }
+}
+
+// A key of the main keyboard that types text: key() as the layout makes it,
+// with the modifiers it needs.
+void MainKey(TForm1& form, Qt::Key key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(form.Memo1, &press);
+  QApplication::sendEvent(form.Memo1, &release);
+}
+
+QAction* DecimalChoice(const TForm1& form, const QString& text) {
+  for (QAction* choice : form.DecimalChoices)
+    if (choice->text() == text) return choice;
+  return nullptr;
+}
+
+}  // namespace
+
+class TrustedTotalsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void settingsAreMenuItems();
+  void settingsAreKeptBetweenRunsAndRepeatIsNot();
+  void repeatIsToggledOnce();
+  void modifierKeysAloneKeepAResult();
+  void numberRowCountsByTheTypedCharacter_data();
+  void numberRowCountsByTheTypedCharacter();
+  void uncountedDigitsShowTheHintNotABox();
+  void decimalsShowOnDisplayTapeAndClipboard();
+  void displayFitsEachSettingsWidestText();
+  void contextMenuPasteIsThePasteCommand();
+  void shiftInsertIsThePasteCommandWithItsLimit();
+  void middleClickAndDropsAreRefused();
+
+ private:
+  std::unique_ptr<ModalBoxCatcher> boxes;
+  std::unique_ptr<TForm1> form;
+};
+
+void TrustedTotalsWindowTest::initTestCase() {
+  StartUpAsTheProgramDoes();
+  // Only the test's own configuration directory (set by ctest) is written.
+  QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+}
+
+void TrustedTotalsWindowTest::init() {
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zumivo"),
+            QStringLiteral("Zumivo"))
+      .clear();
+  boxes = std::make_unique<ModalBoxCatcher>();
+  form = NewActiveForm();
+  QVERIFY(form);
+  QGuiApplication::clipboard()->setText(QString());
+}
+
+void TrustedTotalsWindowTest::cleanup() {
+  form.reset();
+  boxes.reset();
+}
+
+void TrustedTotalsWindowTest::settingsAreMenuItems() {
+  QCOMPARE(form->NumberRow1->text(), QStringLiteral("数字キーで計算"));
+  QVERIFY(form->NumberRow1->isCheckable());
+  QVERIFY(!form->NumberRow1->isChecked());
+  QCOMPARE(form->Decimals1->title(), QStringLiteral("小数点"));
+  QStringList texts;
+  for (QAction* choice : form->Decimals1->actions()) {
+    texts << choice->text();
+    QVERIFY(choice->isCheckable());
+    QCOMPARE(choice->actionGroup(), form->Decimals1->actions()[0]->actionGroup());
+  }
+  QCOMPARE(texts, QStringList({"F", "0", "2", "3", "4"}));
+  QVERIFY(form->Decimals1->actions()[0]->actionGroup()->isExclusive());
+  QVERIFY(DecimalChoice(*form, "F")->isChecked());
+  QCOMPARE(form->Options(), CalculatorOptions{});
+}
+
+void TrustedTotalsWindowTest::settingsAreKeptBetweenRunsAndRepeatIsNot() {
+  form->NumberRow1->trigger();
+  DecimalChoice(*form, "3")->trigger();
+  form->Repeat1->trigger();
+  QCOMPARE(form->Options(), (CalculatorOptions{false, true, Decimals::Three}));
+  form.reset();
+  form = NewActiveForm();
+  QVERIFY(form);
+  QVERIFY(form->NumberRow1->isChecked());
+  QVERIFY(DecimalChoice(*form, "3")->isChecked());
+  QVERIFY(!DecimalChoice(*form, "F")->isChecked());
+  QVERIFY(form->Repeat1->isChecked());
+  QCOMPARE(form->Options(), (CalculatorOptions{true, true, Decimals::Three}));
+  Keypad(*form, "1+");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("1.000"));
+}
+
+void TrustedTotalsWindowTest::repeatIsToggledOnce() {
+  for (const bool expected : {false, true, false}) {
+    QTest::keyClick(form->Memo1, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(form->Repeat1->isChecked(), expected);
+    QCOMPARE(form->Options().repeat, expected);
+  }
+  Keypad(*form, "5++");
+  QCOMPARE(form->State().Sum, 5.0);
+}
+
+// As the platforms report them: each alone, then a digit that must start a
+// new amount.  (Alt alone opens the menu bar's keyboard mode, as on
+// Windows: the keys after it are the menu's.)
+void TrustedTotalsWindowTest::modifierKeysAloneKeepAResult() {
+  for (const Qt::Key key :
+       {Qt::Key_Shift, Qt::Key_Control, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L,
+        Qt::Key_Super_R, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock}) {
+    Keypad(*form, "200+");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(form->Memo1, &press);
+    QApplication::sendEvent(form->Memo1, &release);
+    Keypad(*form, "50+");
+    const QString name = QKeySequence(key).toString();
+    QVERIFY2(form->State().Sum == 250, qPrintable(name + " " + DisplayOf(*form)));
+    QCOMPARE(DisplayOf(*form), QStringLiteral("250"));
+    QTest::keyClick(form->Memo1, Qt::Key_Escape);
+  }
+}
+
+void TrustedTotalsWindowTest::numberRowCountsByTheTypedCharacter_data() {
+  QTest::addColumn<bool>("numberRow");
+  QTest::addColumn<double>("sum");
+  QTest::addColumn<QString>("display");
+  QTest::newRow("off") << false << 0.0 << "0";
+  QTest::newRow("on") << true << -37.5 << "-37.5";
+}
+
+// 12.5 * 3 - as typed on a French layout (digits and the period with
+// Shift, "-" on the 6 key, "*" on its own key) and a US one ("*" with
+// Shift on the 8 key).
+void TrustedTotalsWindowTest::numberRowCountsByTheTypedCharacter() {
+  QFETCH(bool, numberRow);
+  QFETCH(double, sum);
+  QFETCH(QString, display);
+  if (numberRow) form->NumberRow1->trigger();
+  const auto shift = Qt::ShiftModifier;
+  MainKey(*form, Qt::Key_1, "1", shift);
+  MainKey(*form, Qt::Key_2, "2", shift);
+  MainKey(*form, Qt::Key_Period, ".", shift);
+  MainKey(*form, Qt::Key_5, "5", shift);
+  MainKey(*form, Qt::Key_Asterisk, "*", shift);
+  MainKey(*form, Qt::Key_3, "3");
+  MainKey(*form, Qt::Key_Minus, "-");
+  QCOMPARE(form->State().Sum, numberRow ? sum : 0.0);
+  if (!numberRow) QTest::keyClick(form->Memo1, Qt::Key_Return);
+  QCOMPARE(DisplayOf(*form), display);
+  QCOMPARE(form->State().Sum, sum);
+}
+
+void TrustedTotalsWindowTest::uncountedDigitsShowTheHintNotABox() {
+  QLabel* hint = form->findChild<QLabel*>(QStringLiteral("NumberRowHint1"));
+  QVERIFY(hint);
+  QVERIFY(!hint->isVisible());
+  MainKey(*form, Qt::Key_1, "1");
+  MainKey(*form, Qt::Key_2, "2");
+  QVERIFY(!hint->isVisible());
+  QTest::keyClick(form->Memo1, Qt::Key_Return);
+  QVERIFY(hint->isVisible());
+  QVERIFY(hint->text().contains(QStringLiteral("数字キーで計算")));
+  QVERIFY(hint->windowFlags().testFlag(Qt::ToolTip));
+  QVERIFY(boxes->Seen().empty());
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  // Typing goes on while it shows.
+  Keypad(*form, "7+");
+  QCOMPARE(form->State().Sum, 7.0);
+}
+
+void TrustedTotalsWindowTest::decimalsShowOnDisplayTapeAndClipboard() {
+  DecimalChoice(*form, "2")->trigger();
+  Keypad(*form, "40375.2+");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("40,375.20"));
+  QCOMPARE(form->State().Sum, 40375.2);  // the value stays exact
+  form->Copy1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("40,375.20"));
+  QCOMPARE(form->TapeLines().AmountText(0), QStringLiteral("40,375.20"));
+  form->TapeCopy1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("40,375.20\t+\n"));
+  // Back to F: the tape follows, as the display's next text does.
+  DecimalChoice(*form, "F")->trigger();
+  QCOMPARE(form->TapeLines().AmountText(0), QStringLiteral("40,375.1999999999971"));
+  // A shown result read back reads the text shown: keypad 0 after 2.68.
+  DecimalChoice(*form, "2")->trigger();
+  Keypad(*form, "2.675+");
+  QCOMPARE(DisplayOf(*form), QStringLiteral("40,377.88"));  // 40,377.875 shown
+  QTest::keyClick(form->Memo1, Qt::Key_Backspace);
+  Keypad(*form, "0");
+  QCOMPARE(form->State().Entry, 40377.80);
+}
+
+void TrustedTotalsWindowTest::displayFitsEachSettingsWidestText() {
+  int fullWidth = 0;
+  for (const QString choice : {"F", "0", "2", "3", "4"}) {
+    DecimalChoice(*form, choice)->trigger();
+    const Decimals decimals = form->Options().decimals;
+    const int needed = DisplayWidthNeeded(*form->Memo1, Separators{}, decimals);
+    QVERIFY2(form->Memo1->width() >= needed, qPrintable(choice));
+    QCOMPARE(form->TapeList1->width() - form->Memo1->width(), 208 - 158);
+    if (choice == "F") fullWidth = form->Memo1->width();
+    // The widest shape of the setting is there.
+    const QStringList texts = WidestDisplayTexts(*form->Memo1, Separators{}, decimals);
+    qsizetype longest = 0;
+    for (const QString& t : texts) longest = std::max(longest, t.size());
+    // -999,999,999,999,999,999 and the decimals, or the full display's longest.
+    QCOMPARE(longest, choice == "F" ? 25 : choice == "0" ? 24 : 25 + choice.toInt());
+  }
+  DecimalChoice(*form, "F")->trigger();
+  QCOMPARE(form->Memo1->width(), fullWidth);
+}
+
+void TrustedTotalsWindowTest::contextMenuPasteIsThePasteCommand() {
+  QVERIFY(InstallQtJapaneseTranslations());
+  Keypad(*form, "5+");
+  QGuiApplication::clipboard()->setText(QStringLiteral("100"));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          form->Memo1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(form->Memo1->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu);
+  QVERIFY(menu->actions().contains(form->Paste1));
+  QVERIFY(!menu->findChild<QAction*>(QStringLiteral("edit-paste")) ||
+          !menu->actions().contains(menu->findChild<QAction*>(QStringLiteral("edit-paste"))));
+  int pastes = 0;
+  for (QAction* item : menu->actions())
+    if (item->text().startsWith(QStringLiteral("貼り付け"))) ++pastes;
+  QCOMPARE(pastes, 1);
+  menu->close();
+  form->Paste1->trigger();  // what choosing it does
+  QCOMPARE(DisplayOf(*form), QStringLiteral("100"));
+  Keypad(*form, "+");
+  QCOMPARE(form->State().Sum, 105.0);  // the pasted total, then the repeated 5
+}
+
+void TrustedTotalsWindowTest::shiftInsertIsThePasteCommandWithItsLimit() {
+  Keypad(*form, "5+");
+  QGuiApplication::clipboard()->setText(QStringLiteral("100"));
+  QTest::keyClick(form->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("100"));
+  QCOMPARE(form->State().Sum, 100.0);
+  QCOMPARE(form->State().ResultShown, 1);
+  // A long text whose reading fails stays on display, cut to the limit.
+  const QString huge = QStringLiteral("9e4932") + QString(200000, u'x');
+  QGuiApplication::clipboard()->setText(huge);
+  QTest::keyClick(form->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  QCOMPARE(form->State().Sum, 100.0);
+  QCOMPARE(form->Memo1->toPlainText().size(), DisplayMemo::kMaxPastedCharacters);
+}
+
+void TrustedTotalsWindowTest::middleClickAndDropsAreRefused() {
+  Keypad(*form, "5+");
+  if (QGuiApplication::clipboard()->supportsSelection())
+    QGuiApplication::clipboard()->setText(QStringLiteral("100"), QClipboard::Selection);
+  QTest::mouseClick(form->Memo1->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+  QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
+
+  QMimeData data;
+  data.setText(QStringLiteral("100"));
+  const QPoint at(5, 5);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(form->Memo1->viewport(), &enter);
+  QVERIFY(!enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(form->Memo1->viewport(), &drop);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
+  Keypad(*form, "+");
+  QCOMPARE(form->State().Sum, 10.0);
+}
+
+QTEST_MAIN(TrustedTotalsWindowTest)
+#include "TrustedTotalsWindowTest.moc"

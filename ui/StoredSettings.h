@@ -1,0 +1,15 @@
+// The settings kept between runs, in the user's configuration directory
+// ($XDG_CONFIG_HOME/Zumivo/Zumivo.conf, ~/.config by default): 数字キーで計算
+// and 小数点.  Repeat is not kept: it is on at every start.
+#pragma once
+
+#include "CalculatorOptions.h"
+
+namespace zumivo {
+
+// The stored settings over the defaults; a missing or unreadable value
+// leaves its default.
+CalculatorOptions LoadStoredSettings();
+void StoreSettings(const CalculatorOptions& options);
+
+}  // namespace zumivo
