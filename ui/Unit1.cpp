@@ -17,6 +17,7 @@
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
 #include "FormLayout.h"
+#include "Identity.h"
 #include "JapaneseFont.h"
 #include "MenuBarStyle.h"
 #include "NumberRow.h"
@@ -37,7 +38,7 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
     : QMainWindow(parent), calculator_(*this) {
   calculator_.UseSeparators(separators);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Zumivo"));
+  setWindowTitle(QStringLiteral(ZUMIVO_NAME));
   setFont(zumivo::FormFont(12));
   BuildMenu();
   BuildControls();

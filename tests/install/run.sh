@@ -63,6 +63,10 @@ if grep -q '__stack_chk_fail@' <<<"$symbols"; then
   pass "the installed program has stack protection"
 else fail "the installed program has stack protection"; fi
 
+if tests/startup/runpath.sh /usr/bin/zumivo >/dev/null; then
+  pass "the installed program has no empty RUNPATH entry"
+else fail "the installed program has no empty RUNPATH entry"; fi
+
 echo "# command line of the installed program"
 if tests/cli/run.sh /usr/bin/zumivo "$(dpkg-query -W -f='${Version}' zumivo)" >/dev/null; then
   pass "the installed program's --help, --version and bad options"

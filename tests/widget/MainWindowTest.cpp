@@ -17,6 +17,7 @@
 
 #include "ActiveForm.h"
 #include "CalculatorScript.h"
+#include "Identity.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
@@ -101,8 +102,7 @@ class MainWindowTest : public QObject {
 };
 
 void MainWindowTest::initTestCase() {
-  // As the entry function names the application.
-  NameTheApplication();
+  StartUpAsTheProgramDoes();
 }
 
 void MainWindowTest::init() {
@@ -816,7 +816,7 @@ void MainWindowTest::versionBox() {
   QVERIFY(box.closedAsAsked);
   const QStringList lines = box.text.split(u'\n');
   QCOMPARE(lines.size(), 3);
-  QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver0.02"));
+  QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver" ZUMIVO_VERSION));
   QCOMPARE(lines[1], QString());
   QVERIFY(!lines[2].trimmed().isEmpty());
   // Nothing beside the text: it starts at the box's margin.

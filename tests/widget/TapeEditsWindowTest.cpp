@@ -24,7 +24,7 @@ class TapeEditsWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { NameTheApplication(); }
+  void initTestCase() { StartUpAsTheProgramDoes(); }
   void init();
   void cleanup();
 

@@ -45,7 +45,7 @@ class TapePanelTest : public QObject {
 };
 
 void TapePanelTest::initTestCase() {
-  NameTheApplication();
+  StartUpAsTheProgramDoes();
 }
 
 void TapePanelTest::init() {
@@ -195,7 +195,9 @@ void TapePanelTest::failedSaveShowsTheBoxAndWritesNothing() {
   QCOMPARE(box.icon, QMessageBox::Critical);
   QVERIFY2(box.text.startsWith(QStringLiteral("テープを保存できませんでした")),
            qPrintable(box.text));
-  QVERIFY2(box.text.contains(QStringLiteral("Permission denied")), qPrintable(box.text));
+  // In the words of Qt's translations, which the start-up installs.
+  QVERIFY2(box.text.contains(QCoreApplication::translate("QIODevice", "Permission denied")),
+           qPrintable(box.text));
   QVERIFY(!QFile::exists(path));
   QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
