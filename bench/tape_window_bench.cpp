@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
               static_cast<double>(after.resident - before.resident) / rows,
               (after.heap - before.heap) / 1e6,
               static_cast<double>(after.heap - before.heap) / rows);
+  const zumivo::Calculator& calculator = form.Calculator();
+  std::printf(
+      "  of which the tape's lines %.1f MB and the record of keys for corrections %.1f MB\n",
+      static_cast<double>(calculator.GetTape().Lines().capacity() * sizeof(zumivo::TapeLine)) / 1e6,
+      static_cast<double>(calculator.RecordBytes()) / 1e6);
 
   QScrollBar* bar = form.TapeList1->verticalScrollBar();
   timer.restart();

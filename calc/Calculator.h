@@ -3,10 +3,14 @@
 // operation is kept here, so the window only routes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "CalculatorOptions.h"
 #include "CalculatorWindow.h"
+#include "KeyedSteps.h"
 #include "Separators.h"
 #include "Tape.h"
 #include "VirtualKeys.h"
@@ -34,11 +38,36 @@ struct CalculatorState {
   bool KeyedSinceTotal = false;
 };
 
-class Calculator {
+// Why a line cannot be corrected or deleted as asked.
+enum class TapeEditRefusal {
+  None,
+  NoSuchLine,    // beyond the tape
+  NotKeyed,      // a result: it can only follow the amounts before it
+  NotDeletable,  // only a keyed + or - line can be deleted
+  NotFinite,     // the new amount is infinite or not a number
+  Negative,      // only a pasted number may be negative
+};
+
+// The state before a step, kept every so many steps, so that a correction
+// replays from near the corrected line rather than from the first.
+struct StateCheckpoint {
+  std::size_t step;
+  CalculatorState state;
+};
+
+// A deleted line's step, kept so that the deletion can be undone.
+struct DeletedStep {
+  std::size_t index = 0;
+  KeyedStep step;
+};
+
+class Calculator final : private TapeObserver {
  public:
   explicit Calculator(CalculatorWindow& window, CalculatorState initial = {},
-                      CalculatorOptions options = {})
-      : window_(window), state_(initial), options_(options) {}
+                      CalculatorOptions options = {});
+  ~Calculator() override;
+  Calculator(const Calculator&) = delete;
+  Calculator& operator=(const Calculator&) = delete;
 
   const CalculatorState& State() const { return state_; }
 
@@ -77,7 +106,56 @@ class Calculator {
   // nothing at all) when the clipboard's text cannot be transferred.
   void Paste();
 
+  // Corrections: the calculator, its display and its tape become what they
+  // would be had the session been keyed with the line's keyed amount
+  // replaced (or, deleting, with that amount and its key never keyed), and
+  // every later key pressed as it was.  Failures on the way are on the tape
+  // and are not thrown.  Digits still being keyed stay in the display.
+  TapeEditRefusal CanCorrect(std::size_t line) const;
+  TapeEditRefusal CanDelete(std::size_t line) const;
+  TapeEditRefusal CorrectLine(std::size_t line, double amount);
+  // Deleting hands back what undoing it needs.
+  TapeEditRefusal DeleteLine(std::size_t line, DeletedStep* deleted = nullptr);
+  void UndeleteLine(const DeletedStep& deleted);
+
+  // Clearing the tape, and undoing that: the lines cleared return in front
+  // of those appended since.
+  struct ClearedTape {
+    Tape::Contents contents;
+    std::vector<KeyedStep> steps;
+    std::vector<StateCheckpoint> checkpoints;
+  };
+  ClearedTape ClearTape();
+  void RestoreClearedTape(ClearedTape cleared);
+
+  // The record beside the tape, for tests and measurements.
+  const std::vector<KeyedStep>& Steps() const { return steps_; }
+  std::size_t RecordBytes() const {
+    return steps_.capacity() * sizeof(KeyedStep) +
+           checkpoints_.capacity() * sizeof(StateCheckpoint);
+  }
+
  private:
+  // A checkpoint every so many steps: a correction near the end of the tape
+  // replays at most that many keys.
+  static constexpr std::size_t kCheckpointEvery = 16;
+
+  void Cleared() override;
+  void Run(StepKind kind, double amount = 0);
+  void Perform(StepKind kind, double amount);
+  void EnterAmount(double value);
+  void NoteKeyDown(VirtualKey key);
+  void KeyDownEffects(VirtualKey key);
+  void BeginPending();
+  void ShowTotal();
+  void PasteAmount(double value);
+  void AppendKeyed(double amount, TapeMark mark);
+  void Write(std::string_view text);
+  std::size_t StepOfLine(std::size_t line) const;
+  void EndStep();
+  void Rework(std::size_t first, std::size_t erase, std::span<const KeyedStep> insert);
+  void Replay(const KeyedStep& step, class ReplayWindow& replay);
+
   void ClearEntry();
   void AllClear();
   enum class Sign { Plus, Minus };
@@ -88,11 +166,23 @@ class Calculator {
   void ShowResult(double value);
   void NoticeUncountedDigits(VirtualKey released);
 
-  CalculatorWindow& window_;
+  CalculatorWindow* window_;  // the replay's own while a correction replays
   CalculatorState state_;
   CalculatorOptions options_;
   Separators separators_;
   Tape tape_;
+
+  std::vector<KeyedStep> steps_;
+  std::vector<StateCheckpoint> checkpoints_;
+  // Read or gone down since the last step, folded into the next one.
+  bool pendingEntry_ = false;
+  double entryRead_ = 0;
+  bool pendingKeyDown_ = false;
+  VirtualKey keyDown_ = 0;
+  CalculatorState beforePending_;  // the state before those
+  // A key went into the display (or a paste that failed left its text)
+  // since the calculator last wrote it: a replay leaves the display alone.
+  bool displayFromUser_ = false;
   // Number-row digits typed with 数字キーで計算 off and not read since; the
   // hint about the setting has been given in this run.
   bool uncountedDigits_ = false;

@@ -7,33 +7,37 @@
 namespace zumivo {
 
 void Calculator::Copy() {
-  window_.SelectAll();
-  window_.CopySelectionToClipboard();
-  window_.PlaceCaretAtEnd();
+  window_->SelectAll();
+  window_->CopySelectionToClipboard();
+  window_->PlaceCaretAtEnd();
 }
 
 // A failure of the reading goes on the tape in place of the pasted number.
-void Calculator::Paste() try {
+void Calculator::Paste() {
   // A transfer that fails throws here, before the display or the total
   // has changed.
-  window_.FetchClipboard();
-  window_.Clear();
-  window_.PasteFromClipboard();
+  window_->FetchClipboard();
+  window_->Clear();
+  window_->PasteFromClipboard();
   // If the reading fails, the pasted text stays on display with the caret
   // after it, and the total and ResultShown keep their values.
+  double value = 0;
   try {
-    state_.Sum = ReadSeparatedNumber(window_.Text(), separators_);
-  } catch (const EMathError&) {
-    window_.PlaceCaretAtEnd();
-    throw;
+    value = ReadSeparatedNumber(window_->Text(), separators_);
+  } catch (const EMathError& failure) {
+    window_->PlaceCaretAtEnd();
+    displayFromUser_ = true;  // the pasted text: the record does not keep it
+    Run(StepKind::PasteFailed, static_cast<double>(failure.Kind()));
   }
-  tape_.Append(state_.Sum, TapeMark::Pasted);
-  window_.SetText(FormatDisplay(state_.Sum, separators_, options_.decimals));
-  window_.PlaceCaretAtEnd();
+  Run(StepKind::Paste, value);
+}
+
+void Calculator::PasteAmount(double value) {
+  state_.Sum = value;
+  AppendKeyed(state_.Sum, TapeMark::Pasted);
+  Write(FormatDisplay(state_.Sum, separators_, options_.decimals));
+  window_->PlaceCaretAtEnd();
   state_.ResultShown = true;
-} catch (const EMathError& failure) {
-  tape_.AppendFailure(failure.Kind());
-  throw;
 }
 
 }  // namespace zumivo

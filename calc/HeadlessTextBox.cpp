@@ -13,14 +13,8 @@ bool IsContinuationByte(char c) {
 
 char TypedCharacter(VirtualKey key, char decimal) {
   if (IsKeypadDigit(key)) return static_cast<char>('0' + (key - vk::Numpad0));
-  switch (key) {
-    case vk::Decimal: return decimal;
-    case vk::Add: return '+';
-    case vk::Subtract: return '-';
-    case vk::Multiply: return '*';
-    case vk::Divide: return '/';
-    default: return '\0';
-  }
+  if (key == vk::Decimal) return decimal;
+  return KeypadOperatorCharacter(key);
 }
 
 }  // namespace

@@ -4,22 +4,67 @@
 #include "DecimalSelector.h"
 
 namespace zumivo {
+namespace {
+
+// Keys that move the caret or the focus, or only modify other keys: the
+// display's text stays what it was.
+bool LeavesTextAlone(VirtualKey key) {
+  switch (key) {
+    case vk::Tab:
+    case vk::Shift:
+    case vk::Control:
+    case vk::Menu:
+    case vk::Pause:
+    case vk::Capital:
+    case vk::Escape:
+    case vk::Prior:
+    case vk::Next:
+    case vk::End:
+    case vk::Home:
+    case vk::Insert:
+    case vk::LWin:
+    case vk::Apps:
+    case vk::NumLock:
+    case vk::Scroll: return true;
+    default: return IsArrow(key) || (key >= vk::F1 && key <= vk::F12);
+  }
+}
+
+}  // namespace
 
 void Calculator::Memo1KeyDown(VirtualKey key) {
   // A modifier or lock key alone edits nothing: a result stays protected
   // through a menu shortcut, a Shift, a box that closed over the window.
   if (IsModifierKey(key)) return;
+  // The key types into the display (or moves in it): from now on its text
+  // is the user's until the calculator writes it again.  An operator only
+  // leaves its own character in the emptied display, which a replay types
+  // again; keys that move the caret or the focus leave the text alone.
+  if (!IsKeypadOperator(key) && !LeavesTextAlone(key)) displayFromUser_ = true;
+  // The keys whose going down changes more than the text typed are kept
+  // for a replay: those that end a result's protection, and the operators,
+  // which clear the display (and leave their character there if their
+  // release fails).
+  if (!IsLetterOrDigitKey(key) || IsKeypadOperator(key)) NoteKeyDown(key);
+  KeyDownEffects(key);
+  if (IsArrow(key)) DoTotal();
+}
+
+void Calculator::KeyDownEffects(VirtualKey key) {
   if (IsNumberRowDigit(key) && !options_.numberRow) uncountedDigits_ = true;
   // Any key that is not a letter or digit ends a result's protection, so the
   // user can edit it (Backspace, Home, or even a lone Ctrl).
   if (!IsLetterOrDigitKey(key)) state_.ResultShown = false;
   // A digit after a result starts a new number; an operator always replaces
   // the display with its own character, which its release then overwrites.
-  if (state_.ResultShown || IsKeypadOperator(key)) window_.Clear();
-  if (IsArrow(key)) DoTotal();
+  if (state_.ResultShown || IsKeypadOperator(key)) window_->Clear();
 }
 
 void Calculator::DoTotal() {
+  Run(StepKind::Total);
+}
+
+void Calculator::ShowTotal() {
   CalculatorState& s = state_;
   tape_.Append(s.Sum, s.PendingOp == OpTotalShown ? TapeMark::TotalCleared : TapeMark::Total);
   if (s.PendingOp == OpTotalShown) {
@@ -28,12 +73,12 @@ void Calculator::DoTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  window_.SetText(FormatDisplay(s.Sum, separators_, options_.decimals));
+  Write(FormatDisplay(s.Sum, separators_, options_.decimals));
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = true;
   s.KeyedSinceTotal = false;
-  window_.PlaceCaretAtEnd();
+  window_->PlaceCaretAtEnd();
 }
 
 }  // namespace zumivo

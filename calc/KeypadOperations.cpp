@@ -17,38 +17,36 @@ Extended ChainValue(const CalculatorState& s) {
 
 }  // namespace
 
-// A failure goes on the tape in place of the lines the key would have added.
-void Calculator::Memo1KeyUp(VirtualKey key) try {
+// Each key runs as a step the tape's record keeps (a failure goes on the
+// tape in place of the lines the key would have added).
+void Calculator::Memo1KeyUp(VirtualKey key) {
   // Modifier keys do not matter: the operation depends on the key code alone.
-  if (key == vk::Delete) ClearEntry();
-  if (key == vk::Escape) AllClear();
-  if (key == vk::Return || key == vk::Add) AddOrSubtract(Sign::Plus);
-  if (key == vk::Subtract) AddOrSubtract(Sign::Minus);
-  if (key == vk::Multiply) MultiplyOrDivide(OpMultiply);
-  if (key == vk::Divide) MultiplyOrDivide(OpDivide);
+  if (key == vk::Delete) Run(StepKind::ClearEntry);
+  if (key == vk::Escape) Run(StepKind::AllClear);
+  if (key == vk::Return || key == vk::Add) Run(StepKind::Add);
+  if (key == vk::Subtract) Run(StepKind::Subtract);
+  if (key == vk::Multiply) Run(StepKind::Multiply);
+  if (key == vk::Divide) Run(StepKind::Divide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
   NoticeUncountedDigits(key);
-} catch (const EMathError& failure) {
-  tape_.AppendFailure(failure.Kind());
-  throw;
 }
 
 void Calculator::ClearEntry() {
-  window_.SetText("");
+  Write("");
   state_.Entry = 0;
 }
 
 // A pending * or / survives: it now works on a LastResult of 0.
 void Calculator::AllClear() {
   tape_.Append(state_.Sum, TapeMark::AllClear);
-  window_.SetText("");
+  Write("");
   state_.Sum = 0;
   state_.Entry = 0;
   state_.LastResult = 0;
 }
 
 void Calculator::ShowResult(double value) {
-  window_.SetText(FormatDisplay(value, separators_, options_.decimals));
+  Write(FormatDisplay(value, separators_, options_.decimals));
 }
 
 // Digits typed on the main keyboard while it is no keypad stay in the
@@ -59,7 +57,7 @@ void Calculator::NoticeUncountedDigits(VirtualKey released) {
   if (released != vk::Add && released != vk::Return) return;
   if (uncountedDigits_ && !numberRowHinted_) {
     numberRowHinted_ = true;
-    window_.HintNumberRow();
+    window_->HintNumberRow();
   }
   uncountedDigits_ = false;
 }
@@ -107,7 +105,7 @@ void Calculator::AddOrSubtract(Sign sign) {
   if (!options_.repeat) s.Entry = 0;
   s.ResultShown = true;
   s.PendingOp = OpNone;
-  window_.PlaceCaretAtEnd();
+  window_->PlaceCaretAtEnd();
 
   if (totalOverflowed) throw EOverflow();
 }
@@ -121,11 +119,11 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
       s.LastResult = s.Entry;
       break;
   }
-  tape_.Append(s.Entry, next == OpMultiply ? TapeMark::Multiply : TapeMark::Divide);
+  AppendKeyed(s.Entry, next == OpMultiply ? TapeMark::Multiply : TapeMark::Divide);
   ShowResult(s.LastResult);
   s.ResultShown = true;
   s.PendingOp = next;
-  window_.PlaceCaretAtEnd();
+  window_->PlaceCaretAtEnd();
 }
 
 // The lines of a + or - key that has computed its value (op is the operation
@@ -138,10 +136,10 @@ void Calculator::RecordAddOrSubtract(PendingOperation op, bool subtract, double 
                                      bool totalOverflowed) {
   const TapeMark mark = subtract ? TapeMark::Subtract : TapeMark::Add;
   if (op == OpNone) {
-    tape_.Append(keyed, mark);
+    AppendKeyed(keyed, mark);
     return;
   }
-  if (op == OpMultiply || op == OpDivide) tape_.Append(keyed, TapeMark::Equals);
+  if (op == OpMultiply || op == OpDivide) AppendKeyed(keyed, TapeMark::Equals);
   if (totalOverflowed) return;
   // The value shown is already signed; the tape shows it unsigned by its mark.
   const double last = state_.LastResult;
@@ -153,8 +151,13 @@ void Calculator::ReadEntry() {
   // The display may hold separators: a result edited by the user (1,234 with
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.
-  state_.Entry = ReadSeparatedNumber(window_.Text(), separators_);
-  state_.KeyedSinceTotal = true;
+  double value = 0;
+  try {
+    value = ReadSeparatedNumber(window_->Text(), separators_);
+  } catch (const EMathError& failure) {
+    Run(StepKind::ReadFailed, static_cast<double>(failure.Kind()));
+  }
+  EnterAmount(value);
 }
 
 }  // namespace zumivo

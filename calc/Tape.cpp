@@ -52,4 +52,46 @@ void Tape::SetNote(std::size_t line, std::string note) {
   for (TapeObserver* o : observers_) o->NoteChanged(line);
 }
 
+std::unordered_map<std::size_t, TapeLineExtra> Tape::TakeExtrasFrom(std::size_t from) {
+  std::unordered_map<std::size_t, TapeLineExtra> taken;
+  for (auto it = extras_.begin(); it != extras_.end();) {
+    if (it->first >= from) {
+      taken.insert(extras_.extract(it++));
+    } else {
+      ++it;
+    }
+  }
+  return taken;
+}
+
+void Tape::PutExtra(std::size_t line, TapeLineExtra extra) {
+  if (extra.note.empty() && !extra.corrected) return;
+  extras_[line] = std::move(extra);
+}
+
+void Tape::SetCorrected(std::size_t line, bool corrected, double original) {
+  TapeLineExtra& extra = extras_[line];
+  extra.corrected = corrected;
+  extra.originalAmount = corrected ? original : 0;
+  if (extra.note.empty() && !corrected) extras_.erase(line);
+}
+
+Tape::Contents Tape::TakeContents() {
+  Contents contents{std::move(lines_), std::move(extras_)};
+  lines_ = {};
+  extras_ = {};
+  for (TapeObserver* o : observers_) o->Cleared();
+  return contents;
+}
+
+void Tape::PrependContents(Contents contents) {
+  const std::size_t oldSize = lines_.size();
+  const std::size_t shift = contents.lines.size();
+  contents.lines.insert(contents.lines.end(), lines_.begin(), lines_.end());
+  lines_ = std::move(contents.lines);
+  for (auto& [line, extra] : extras_) contents.extras.emplace(line + shift, std::move(extra));
+  extras_ = std::move(contents.extras);
+  for (TapeObserver* o : observers_) o->LinesReplaced(0, oldSize);
+}
+
 }  // namespace zumivo

@@ -76,6 +76,7 @@ class Tape {
  public:
   void Append(double amount, TapeMark mark) {
     lines_.push_back(TapeLine{amount, mark});
+    if (rewriting_) return;
     for (TapeObserver* o : observers_) o->LinesAppended(lines_.size() - 1);
   }
   void AppendFailure(MathFailure kind) { Append(0, FailureMark(kind)); }
@@ -96,11 +97,44 @@ class Tape {
     return it == extras_.end() ? std::string_view{} : std::string_view{it->second.note};
   }
   void SetNote(std::size_t line, std::string note);
+  bool HasNotes() const {
+    return std::any_of(extras_.begin(), extras_.end(),
+                       [](const auto& extra) { return !extra.second.note.empty(); });
+  }
   // The line's extras, or nullptr when it has none.
   const TapeLineExtra* Extra(std::size_t line) const {
     const auto it = extras_.find(line);
     return it == extras_.end() ? nullptr : &it->second;
   }
+
+  // A correction works the tape out again from a line on: it cuts the tape
+  // to `keep` lines, appends the new ones, and then observers hear of it
+  // once, as lines replaced from `from` (at or after `keep`) on.
+  void BeginRewrite(std::size_t keep) {
+    rewriteOldSize_ = lines_.size();
+    lines_.resize(keep);
+    rewriting_ = true;
+  }
+  void EndRewrite(std::size_t from) {
+    rewriting_ = false;
+    for (TapeObserver* o : observers_) o->LinesReplaced(from, rewriteOldSize_);
+  }
+  // The extras of lines from `from` on, taken off the tape, and put back
+  // (during a rewrite, where the lines they belong to now are).
+  std::unordered_map<std::size_t, TapeLineExtra> TakeExtrasFrom(std::size_t from);
+  void PutExtra(std::size_t line, TapeLineExtra extra);
+  // Marks the line as corrected from `original` (or not, when the amount is
+  // the original again), keeping its note.
+  void SetCorrected(std::size_t line, bool corrected, double original);
+
+  // The whole tape taken off (so that clearing it can be undone), and put
+  // back in front of whatever was appended since.
+  struct Contents {
+    std::vector<TapeLine> lines;
+    std::unordered_map<std::size_t, TapeLineExtra> extras;
+  };
+  Contents TakeContents();
+  void PrependContents(Contents contents);
 
   // Observers hear of every change, in the order they were added; the tape
   // does not own them, and each must be removed before it goes away.
@@ -113,6 +147,8 @@ class Tape {
   std::vector<TapeLine> lines_;
   std::unordered_map<std::size_t, TapeLineExtra> extras_;  // by line number
   std::vector<TapeObserver*> observers_;
+  bool rewriting_ = false;
+  std::size_t rewriteOldSize_ = 0;
 };
 
 }  // namespace zumivo

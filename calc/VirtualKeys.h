@@ -69,6 +69,17 @@ inline constexpr bool IsKeypadOperator(VirtualKey key) {
   return key == vk::Add || key == vk::Subtract || key == vk::Multiply || key == vk::Divide;
 }
 
+// The character a keypad operator key types into the display.
+inline constexpr char KeypadOperatorCharacter(VirtualKey key) {
+  switch (key) {
+    case vk::Add: return '+';
+    case vk::Subtract: return '-';
+    case vk::Multiply: return '*';
+    case vk::Divide: return '/';
+    default: return '\0';
+  }
+}
+
 // A modifier or lock key pressed alone: it edits nothing, so it leaves a
 // result on display protected (a menu shortcut's Ctrl, the Shift that a
 // layout needs for a character, a lock toggled by mistake).

@@ -36,6 +36,9 @@ if [ ! -x tests/e2e/run.sh ]; then
 fi
 tests/e2e/run.sh
 
+echo "== end-to-end: correcting the tape"
+tests/e2e/tape_corrections.sh
+
 echo "== end-to-end: the tape kept across SIGKILL and 終了"
 tests/e2e/kept_tape.sh
 

@@ -106,6 +106,26 @@ std::string Echo(std::string_view request) {
   return out;
 }
 
+// Why a line cannot be edited, as the driver words it.
+std::string_view RefusalText(TapeEditRefusal why) {
+  switch (why) {
+    case TapeEditRefusal::None: break;
+    case TapeEditRefusal::NoSuchLine: return "no such tape line";
+    case TapeEditRefusal::NotKeyed: return "the line holds no keyed amount";
+    case TapeEditRefusal::NotDeletable: return "only a keyed + or - line can be deleted";
+    case TapeEditRefusal::NotFinite: return "the amount is not finite";
+    case TapeEditRefusal::Negative: return "only a P line may hold a negative amount";
+  }
+  return "";
+}
+
+std::optional<std::size_t> ParseLineNumber(std::string_view text) {
+  std::size_t line = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), line);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return line;
+}
+
 }  // namespace
 
 BatchSession::BatchSession() : calculator_(std::make_unique<Calculator>(box_)) {}
@@ -250,13 +270,47 @@ std::string BatchSession::Answer(std::string_view line) {
     if (!needArgs(0)) return Error("tape takes nothing");
     const Tape& tape = calculator_->GetTape();
     std::string answer = "tape " + std::to_string(tape.Size());
-    for (const TapeLine& line : tape.Lines()) {
+    for (std::size_t i = 0; i < tape.Size(); ++i) {
+      const TapeLine& line = tape[i];
       answer += ' ';
       answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
       answer += ',';
       answer += MarkText(line.mark);
+      if (const std::string_view note = tape.Note(i); !note.empty()) {
+        answer += ',';
+        answer += HexBytes(note);
+      }
     }
     return answer;
+  }
+  if (verb == "tapefix") {
+    if (!needArgs(2)) return Error("tapefix takes a line number and one HEX16");
+    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
+    if (!k) return Error("tapefix takes a decimal line number");
+    const std::optional<double> amount = ParseHex16(w[2]);
+    if (!amount) return Error("tapefix takes 16 lower-case hex digits");
+    const TapeEditRefusal why = calculator_->CorrectLine(*k, *amount);
+    if (why != TapeEditRefusal::None) return Error(RefusalText(why));
+    return StateLine(std::nullopt);
+  }
+  if (verb == "tapedel") {
+    if (!needArgs(1)) return Error("tapedel takes a line number");
+    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
+    if (!k) return Error("tapedel takes a decimal line number");
+    const TapeEditRefusal why = calculator_->DeleteLine(*k);
+    if (why != TapeEditRefusal::None) return Error(RefusalText(why));
+    return StateLine(std::nullopt);
+  }
+  if (verb == "tapenote") {
+    if (args < 1 || args > 2) return Error("tapenote takes a line number and HEXBYTES");
+    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
+    if (!k) return Error("tapenote takes a decimal line number");
+    std::optional<std::string> note = ParseHexBytes(args == 2 ? w[2] : "");
+    if (!note) return Error("tapenote takes lower-case hex bytes");
+    Tape& tape = calculator_->GetTape();
+    if (*k >= tape.Size()) return Error(RefusalText(TapeEditRefusal::NoSuchLine));
+    tape.SetNote(*k, std::move(*note));
+    return "ok";
   }
   if (verb == "tapeclear") {
     if (!needArgs(0)) return Error("tapeclear takes nothing");

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "Version.h"
+#include "Identity.h"
 
 namespace zumivo {
 namespace {
@@ -18,7 +18,7 @@ QString Usage(const QCommandLineParser& parser) {
   // QCommandLineParser names the program after argv[0] only once an
   // application object exists; the usage is read before there is one.
   QString text = parser.helpText();
-  text.replace(QStringLiteral("<executable_name>"), QStringLiteral("zumivo"));
+  text.replace(QStringLiteral("<executable_name>"), QStringLiteral(ZUMIVO_COMMAND));
   return text;
 }
 
@@ -30,7 +30,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "Zumivo, an adding machine for the numeric keypad.\n"
+      ZUMIVO_NAME
+      ", an adding machine for the numeric keypad.\n"
       "Keys: keypad digits and the decimal key, + - * /, Enter; Delete clears the\n"
       "entry, Escape the total; the arrow keys or the Total button show the total."));
   // Qt's own help option would also offer --help-all and its platform
@@ -58,7 +59,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     return {0};
   }
   if (parser.isSet(version)) {
-    Print(stdout, QStringLiteral("Zumivo " ZUMIVO_VERSION "\n"));
+    Print(stdout, QStringLiteral(ZUMIVO_NAME " " ZUMIVO_VERSION "\n"));
     return {0};
   }
   CommandLine result;

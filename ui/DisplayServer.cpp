@@ -5,7 +5,14 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -58,51 +65,91 @@ std::string WhyNoWayland() {
                : "WAYLAND_DISPLAY is not set";
 }
 
+// Whether Qt has a platform plugin of that (lower-case) name.  Qt reads the
+// names from the plugins' metadata, which QPluginLoader reads from the files
+// without loading them.
+bool HasPlatformPlugin(const std::string& platform) {
+  QStringList folders;
+  if (const QByteArray extra = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH"); !extra.isEmpty())
+    folders << QString::fromLocal8Bit(extra);
+  for (const QString& path : QCoreApplication::libraryPaths())
+    folders << path + QStringLiteral("/platforms");
+  const QString wanted = QString::fromStdString(platform);
+  for (const QString& folder : folders) {
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files)) {
+      const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
+      for (const QJsonValue key : meta.value(u"MetaData").toObject().value(u"Keys").toArray())
+        if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-std::string WhyNoDisplay() {
-  // Qt takes a list of platforms separated by ";", each with optional
-  // ":arguments", and uses the first one that starts.
-  std::vector<std::string_view> platforms;
+// The platforms Qt will try, in order, as lower-case names without their
+// ":arguments" (Qt matches the names without regard to case).
+std::vector<std::string> PlatformsToTry() {
+  std::vector<std::string> platforms;
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
-  const bool asked = chosen != nullptr && *chosen != '\0';
-  if (asked) {
+  if (chosen != nullptr && *chosen != '\0') {
+    // A list separated by ";", each with optional ":arguments"; Qt uses the
+    // first one that starts.
     for (std::string_view rest = chosen; !rest.empty();) {
       const std::size_t end = rest.find(';');
       const std::string_view entry = rest.substr(0, end);
-      platforms.push_back(entry.substr(0, entry.find(':')));
+      std::string name(entry.substr(0, entry.find(':')));
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
+      if (!name.empty()) platforms.push_back(std::move(name));
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-  } else {
-    // Left to itself, Qt tries Wayland first when the session names a
-    // compositor, and X11 in any case.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    if ((wayland != nullptr && *wayland != '\0') ||
-        (session != nullptr && std::string_view(session) == "wayland")) {
-      platforms.push_back("wayland");
-    }
-    platforms.push_back("xcb");
+    return platforms;
   }
+  // Left to itself, Qt tries Wayland first when the session names a
+  // compositor, and X11 in any case.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  if ((wayland != nullptr && *wayland != '\0') ||
+      (session != nullptr && std::string_view(session) == "wayland")) {
+    platforms.push_back("wayland");
+  }
+  platforms.push_back("xcb");
+  return platforms;
+}
+
+std::string WhyNoDisplay() {
+  const std::vector<std::string> platforms = PlatformsToTry();
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  const bool asked = chosen != nullptr && *chosen != '\0';
   std::vector<std::string> reasons;
   if (!asked && platforms.front() == "xcb") reasons.push_back("WAYLAND_DISPLAY is not set");
-  for (const std::string_view platform : platforms) {
+  for (const std::string& platform : platforms) {
     std::string reason;
-    if (platform.empty()) continue;
     if (platform == "xcb") {
       reason = WhyNoX11();
-    } else if (platform.starts_with("wayland")) {
+    } else if (platform.starts_with("wayland") && HasPlatformPlugin(platform)) {
       reason = WhyNoWayland();
-    } else {
+    } else if (HasPlatformPlugin(platform)) {
       return "";  // a platform that needs no display server, or one we cannot check
+    } else {
+      reason = "QT_QPA_PLATFORM names no platform Qt has: " + Quoted(platform.c_str());
     }
     if (reason.empty()) return "";
     if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
       reasons.push_back(reason);
   }
+  if (platforms.empty()) reasons.push_back("QT_QPA_PLATFORM names no platform");
   std::string why;
   for (const std::string& reason : reasons) why += (why.empty() ? "" : ", ") + reason;
   return why;
+}
+
+bool QtWillTryWayland() {
+  for (const std::string& platform : PlatformsToTry())
+    if (platform.starts_with("wayland")) return true;
+  return false;
 }
 
 }  // namespace zumivo

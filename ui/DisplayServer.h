@@ -13,6 +13,11 @@ namespace zumivo {
 // platform needs no server (offscreen, minimal, vnc...).  Otherwise why not,
 // for instance "DISPLAY is not set, WAYLAND_DISPLAY is not set" or
 // "no X server answers on DISPLAY=:9".
+// A platform QT_QPA_PLATFORM names that Qt has no plugin for (Qt would abort
+// as well) is reported too: "QT_QPA_PLATFORM names no platform Qt has: 'x11'".
 std::string WhyNoDisplay();
+
+// Whether Qt will try a Wayland platform first or after another.
+bool QtWillTryWayland();
 
 }  // namespace zumivo

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "DecimalSelector.h"
 #include "FormatDisplay.h"
@@ -23,28 +24,40 @@ QChar WidestDigit(const QFontMetricsF& metrics) {
   return widest;
 }
 
+}  // namespace
+
+namespace {
+
 // Texts of every length and form: fractions of 10^k with a full set of
 // significant digits, from 14 decimals through 18 integer digits to the
 // exponent form with a three-digit exponent.  Each with its next few
 // doubles, whose last binary digits show as decimals of their own
 // (-1,234,567,890,123,456.25 is the longest text).  Negative, as the sign
-// adds a character.
+// adds a character.  From 10^18 on, the exponent form's shape is fixed by
+// its 15 mantissa digits and the number of exponent digits, which changes
+// only at 10^100: a few powers on each side of 10^18 and of 10^100 give
+// every shape that all powers up to 10^308 give (DisplayWidthTest compares
+// the two), for an eighth of the formatting.
 QSet<QString> FullDisplayShapes(const Separators& separators) {
   QSet<QString> shapes;
   for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
-    for (int k = -16; k <= 308; ++k) {
-      double value = -fraction * std::pow(10.0, k);
-      for (int step = 0; step < 8 && std::isfinite(value); ++step) {
-        QString text = QString::fromStdString(FormatDisplay(value, separators));
-        for (QChar& c : text)
-          if (c.isDigit()) c = u'0';
-        shapes.insert(text);
-        value = std::nextafter(value, 0.0);
+    for (const auto& [from, to] : {std::pair{-16, 21}, std::pair{98, 102}}) {
+      for (int k = from; k <= to; ++k) {
+        double value = -fraction * std::pow(10.0, k);
+        for (int step = 0; step < 8; ++step) {
+          QString text = QString::fromStdString(FormatDisplay(value, separators));
+          for (QChar& c : text)
+            if (c.isDigit()) c = u'0';
+          shapes.insert(text);
+          value = std::nextafter(value, 0.0);
+        }
       }
     }
   }
   return shapes;
 }
+
+}  // namespace
 
 // With a chosen number of decimals: the exponent form as in the full
 // display, and the fixed form with 1 to 18 integer digits (a value rounds
@@ -73,8 +86,6 @@ QStringList DisplayTextShapes(const Separators& separators, Decimals decimals) {
   list.sort();
   return list;
 }
-
-}  // namespace
 
 QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators,
                                Decimals decimals) {

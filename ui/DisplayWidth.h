@@ -15,6 +15,10 @@ class QPlainTextEdit;
 
 namespace zumivo {
 
+// Every text shape the display format can produce with these separators
+// under the decimal selector's setting, with its digits as 0, sorted.
+QStringList DisplayTextShapes(const Separators& separators, Decimals decimals = Decimals::Full);
+
 // Every text shape the display format can produce under the decimal
 // selector's setting (the fixed form with 1 to 18 integer digits and up to
 // 14 decimals, or exactly the chosen decimals; the exponent form; negative

@@ -97,14 +97,7 @@ QVariant TapeHistoryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
   const auto [run, line] = Locate(index.row());
   const bool divider = line == runs_[run].lines.size();
-  if (role == Qt::DisplayRole) {
-    // The panel shows one column for now, as the live tape does: the amount
-    // and its mark together.
-    if (index.column() == AmountColumn && !divider)
-      return CellText(run, line, AmountColumn) + QStringLiteral("  ") +
-             CellText(run, line, MarkColumn);
-    return CellText(run, line, index.column());
-  }
+  if (role == Qt::DisplayRole) return CellText(run, line, index.column());
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue((divider ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
   if (role == Qt::ToolTipRole && !divider) {
@@ -129,6 +122,13 @@ QString TapeHistoryModel::PlainText() const {
     text += DividerText(labels_[run]) + u'\n';
   }
   return text;
+}
+
+bool TapeHistoryModel::HasNotes() const {
+  for (const KeptRun& run : runs_)
+    for (const auto& [line, extra] : run.extras)
+      if (!extra.note.empty()) return true;
+  return false;
 }
 
 }  // namespace zumivo

@@ -45,6 +45,8 @@ class TapeHistoryModel final : public QAbstractTableModel {
   Removed TakeAll();
   void Restore(Removed removed);
   bool IsEmpty() const { return runs_.empty(); }
+  // Whether any earlier line has a note.
+  bool HasNotes() const;
   const std::vector<KeptRun>& Runs() const { return runs_; }
   const std::vector<QString>& Labels() const { return labels_; }
 

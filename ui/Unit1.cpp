@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
 #include "FormLayout.h"
+#include "Identity.h"
 #include "JapaneseFont.h"
 #include "MathErrors.h"
 #include "MenuBarStyle.h"
@@ -47,7 +49,7 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
     : QMainWindow(parent), calculator_(*this) {
   calculator_.UseSeparators(separators);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Zumivo"));
+  setWindowTitle(QStringLiteral(ZUMIVO_NAME));
   setFont(zumivo::FormFont(12));
   BuildMenu();
   BuildControls();
@@ -67,7 +69,6 @@ void TForm1::FitDisplayWidth() {
       0, zumivo::DisplayWidthNeeded(*Memo1, calculator_.NumberSeparators(), Options().decimals) -
              kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
-  TapeList1->resize(kTapeGeometry.width() + extra, kTapeGeometry.height());
   resize(kClientSize.width() + extra, height());
 }
 
@@ -234,9 +235,25 @@ void TForm1::BuildControls() {
   Memo1->setFocus(Qt::OtherFocusReason);
 }
 
+// The panel fills the window below the display and the button, with the
+// layout's margins: a taller or wider window shows more of the tape.
+void TForm1::PlaceTape() {
+  const int right = kClientSize.width() - kTapeGeometry.right() - 1;
+  const int bottom = kClientSize.height() + kTapeGrowth - kTapeGeometry.bottom() - 1;
+  const QSize client = centralWidget()->size();
+  TapeList1->setGeometry(kTapeGeometry.left(), kTapeGeometry.top(),
+                         std::max(0, client.width() - kTapeGeometry.left() - right),
+                         std::max(0, client.height() - kTapeGeometry.top() - bottom));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PlaceTape();
+}
+
 // The panel is hidden at start, so the window is the plain adding machine
-// until the user asks for the tape.  It takes no focus and is not in the
-// tab chain: keys keep going to the display.
+// until the user asks for the tape.  While hidden it takes no focus and
+// is not in the tab chain: keys keep going to the display.
 void TForm1::BuildTape() {
   tapeModel_ =
       std::make_unique<zumivo::TapeModel>(calculator_.GetTape(), calculator_.NumberSeparators());
@@ -248,14 +265,29 @@ void TForm1::BuildTape() {
   tapeShown_->addSourceModel(tapeHistory_);
   tapeShown_->addSourceModel(tapeModel_.get());
   TapeList1->setModel(tapeShown_);
+  TapeList1->SetLiveTape(tapeModel_.get());
   TapeList1->setAccessibleName(QStringLiteral("Tape"));
   TapeList1->setAccessibleDescription(
       QStringLiteral("Every amount, operator and total, newest at the bottom."));
   TapeList1->hide();
 
+  // Shown, it comes after the Total button in the Tab cycle; Escape in it
+  // hands the keyboard back to the display.
+  setTabOrder(Button1, TapeList1);
+  setTabOrder(TapeList1, Memo1);
+  connect(TapeList1, &zumivo::TapePanel::Left, this,
+          [this] { Memo1->setFocus(Qt::OtherFocusReason); });
+
+  TapeEditor1 = new zumivo::TapeEditor(calculator_, *TapeList1, *this);
+  Edit5->insertAction(N4, TapeEditor1->Correct1);
+
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
   TapePopup1->addActions({TapeCopy1, TapeSave1, TapeOpen1, TapePrint1, TapeClear1});
+  TapePopup1->addSeparator();
+  TapePopup1->addActions({TapeEditor1->Correct1, TapeEditor1->Delete1, TapeEditor1->Note1});
+  TapePopup1->addSeparator();
+  TapePopup1->addActions({TapeEditor1->Undo1, TapeEditor1->Redo1});
   TapeList1->SetContextMenu(TapePopup1);
 }
 
@@ -315,8 +347,24 @@ void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();
   if (show == TapeList1->isVisibleTo(this)) return;
   TapeList1->setVisible(show);
-  // Downward only: the display and the button keep their places.
-  resize(width(), height() + (show ? kTapeGrowth : -kTapeGrowth));
+  TapeList1->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
+  if (!show && TapeList1->hasFocus()) Memo1->setFocus(Qt::OtherFocusReason);
+  // A maximised window keeps its size: the panel takes the room below the
+  // display.  Otherwise the window grows downward only (the display and the
+  // button keep their places), never past the screen's bottom.
+  if (isMaximized() || isFullScreen()) return;
+  if (!show) {
+    resize(width(), height() - tapeGrowth_);
+    return;
+  }
+  int grown = height() + kTapeGrowth;
+  if (screen()) {
+    const QRect room = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    grown = std::min(grown, room.bottom() + 1 - frameGeometry().top() - frame);
+  }
+  tapeGrowth_ = std::max(0, grown - height());
+  resize(width(), grown);
 }
 
 TForm1::~TForm1() {
@@ -341,6 +389,7 @@ void TForm1::KeepTape(const QString& folder) {
 
 void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
   tapeHistory_->AddRuns(std::move(restored.runs));
+  TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
   keptTape_->Follow(calculator_.GetTape());
   tapeRestored_ = true;
   emit TapeRestored();
@@ -476,6 +525,7 @@ bool TForm1::OpenTapeFrom(const QString& path) {
     const QString label = QString::fromStdString(opened.labels[run]);
     tapeHistory_->AddRun(std::move(opened.runs[run]), label.isEmpty() ? name : label);
   }
+  TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
   if (!opened.disagreements.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < opened.disagreements.size() && i < 10; ++i)
@@ -506,8 +556,17 @@ void TForm1::TapeClear1Click() {
           QStringLiteral("前回までのテープも消去されます。テープをクリアしますか?"),
           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
-  tapeHistory_->TakeAll();
-  tapeModel_->Clear();
+  // The earlier runs go with the live tape, and come back with it on 元に戻す.
+  auto removed = std::make_shared<zumivo::TapeHistoryModel::Removed>();
+  TapeEditor1->ClearTape(
+      [this, removed] {
+        *removed = tapeHistory_->TakeAll();
+        TapeList1->SetHistoryNotes(false);
+      },
+      [this, removed] {
+        tapeHistory_->Restore(std::move(*removed));
+        TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
+      });
 }
 
 std::string TForm1::Text() const {

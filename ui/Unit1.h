@@ -12,6 +12,7 @@
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
 #include "KeptTape.h"
+#include "TapeEditor.h"
 #include "TapeHistoryModel.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
@@ -58,8 +59,10 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same five commands
+  QMenu* TapePopup1;  // the panel's context menu: the tape commands, then the line commands
   zumivo::TapePanel* TapeList1;
+  // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
+  zumivo::TapeEditor* TapeEditor1;
   // The balloon that tells why number-row digits were not counted.
   QLabel* NumberRowHint1;
 
@@ -107,6 +110,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
 
  public:
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
+  zumivo::Calculator& Calculator() { return calculator_; }
   const zumivo::CalculatorOptions& Options() const { return calculator_.Options(); }
 
   // zumivo::CalculatorWindow: the display and the hint.
@@ -120,7 +124,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void PasteFromClipboard() override;
   void HintNumberRow() override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void PlaceTape();
   void BuildMenu();
   void BuildControls();
   void BuildTape();
@@ -148,4 +156,5 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   std::unique_ptr<zumivo::KeptTape> keptTape_;
   std::future<void> restoring_;
   bool tapeRestored_ = false;
+  int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };

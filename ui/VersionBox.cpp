@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "Identity.h"
 #include "ModalBox.h"
-#include "Version.h"
 
 namespace zumivo {
 namespace {
@@ -33,7 +33,7 @@ class ScreenCentredBox final : public QMessageBox {
 }  // namespace
 
 QString VersionText() {
-  return QStringLiteral(" Zumivo Ver" ZUMIVO_VERSION
+  return QStringLiteral(" " ZUMIVO_NAME " Ver" ZUMIVO_VERSION
                         "\n\nAn adding machine for the numeric keypad.");
 }
 

@@ -2,11 +2,13 @@
 # Checks the files that put the program on a desktop: the menu entry with
 # desktop-file-validate, the AppStream metadata with appstreamcli (pedantic;
 # --no-net: the screenshot's web address is not fetched), and the manual
-# page with groff and man, whose warnings count as failures.
+# page with groff and man, whose warnings count as failures.  With a
+# SCREENSHOT, the metadata's screenshot is checked offline against it: the
+# image's declared width and height must be the picture's.
 #
-#   tests/desktop/validate.sh DESKTOP_FILE METAINFO_FILE MANPAGE
+#   tests/desktop/validate.sh DESKTOP_FILE METAINFO_FILE MANPAGE [SCREENSHOT]
 set -uo pipefail
-desktop=$1 metainfo=$2 manpage=$3
+desktop=$1 metainfo=$2 manpage=$3 screenshot=${4:-}
 FAILED=0
 fail() { FAILED=$((FAILED + 1)); echo "not ok - $1"; printf '%s\n' "$2" | sed 's/^/#   /'; }
 ok() { echo "ok - $1"; }
@@ -17,6 +19,13 @@ else fail "desktop-file-validate $desktop" "$out"; fi
 if out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1); then ok "appstreamcli validate --pedantic $metainfo"
 else fail "appstreamcli validate --pedantic $metainfo" "$out"; fi
 printf '%s\n' "$out" | sed 's/^/#   /'
+
+if [ -n "$screenshot" ]; then
+  declared=$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$metainfo" | head -1)
+  actual=$(identify -format '%wx%h' "$screenshot" 2>&1)
+  if [ -n "$declared" ] && [ "$declared" == "$actual" ]; then ok "the screenshot is $declared as declared"
+  else fail "the screenshot's size" "declared '$declared', $screenshot is '$actual'"; fi
+fi
 
 # groff on the default (PostScript) device, and man as lintian runs it.
 out=$(zcat -f "$manpage" | groff -ww -z -man 2>&1)

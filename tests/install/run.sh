@@ -63,6 +63,10 @@ if grep -q '__stack_chk_fail@' <<<"$symbols"; then
   pass "the installed program has stack protection"
 else fail "the installed program has stack protection"; fi
 
+if tests/startup/runpath.sh /usr/bin/zumivo >/dev/null; then
+  pass "the installed program has no empty RUNPATH entry"
+else fail "the installed program has no empty RUNPATH entry"; fi
+
 echo "# command line of the installed program"
 if tests/cli/run.sh /usr/bin/zumivo "$(dpkg-query -W -f='${Version}' zumivo)" >/dev/null; then
   pass "the installed program's --help, --version and bad options"
@@ -78,6 +82,9 @@ echo "# end-to-end suite against /usr/bin/zumivo"
 if ZUMIVO=/usr/bin/zumivo DESKTOP_ENTRY=/usr/share/applications/org.zumivo.Zumivo.desktop \
   tests/e2e/run.sh; then pass "end-to-end suite against /usr/bin/zumivo"
 else fail "end-to-end suite against /usr/bin/zumivo"; fi
+if ZUMIVO=/usr/bin/zumivo tests/e2e/tape_corrections.sh; then
+  pass "tape corrections against /usr/bin/zumivo"
+else fail "tape corrections against /usr/bin/zumivo"; fi
 if ZUMIVO=/usr/bin/zumivo tests/e2e/number_row.sh; then
   pass "number-row and decimals end-to-end against /usr/bin/zumivo"
 else fail "number-row and decimals end-to-end against /usr/bin/zumivo"; fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Started where no display server can be reached, the window program says
-# so in one line on standard error and ends with status 1; it must not
+# Started where no display server can be reached, or with a platform Qt does
+# not have, the window program says so in one line on standard error and ends with status 1; it must not
 # abort (Qt's own answer is SIGABRT and advice to reinstall).
 # Usage: no_display.sh PATH/TO/zumivo
 set -uo pipefail
@@ -38,5 +38,12 @@ check "no compositor on WAYLAND_DISPLAY" WAYLAND_DISPLAY=zumivo-none
 check "Wayland asked for, no compositor" WAYLAND_DISPLAY=zumivo-none QT_QPA_PLATFORM=wayland
 check "a list, none reachable" DISPLAY=":$dead" QT_QPA_PLATFORM="wayland;xcb"
 check "no runtime directory" XDG_RUNTIME_DIR= WAYLAND_DISPLAY=wayland-0
+# Platforms Qt does not have abort it, whatever the display: names that are
+# not Qt's, and Qt's own in other case (which Qt takes as the same name).
+check "a platform Qt does not have" DISPLAY=":$dead" QT_QPA_PLATFORM=x11
+check "a made-up platform" DISPLAY=":$dead" QT_QPA_PLATFORM=bogus
+check "a made-up platform with arguments" QT_QPA_PLATFORM=bogus:size=1
+check "Wayland in capitals, no compositor" WAYLAND_DISPLAY=zumivo-none QT_QPA_PLATFORM=Wayland
+check "X11 in capitals, no server" DISPLAY=":$dead" QT_QPA_PLATFORM=XCB
 
 exit "$failed"

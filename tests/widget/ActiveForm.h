@@ -1,5 +1,5 @@
-// Where each window test starts: the application named as the entry
-// function names it, and a new main form, shown and active, with the
+// Where each window test starts: the program's own start-up steps
+// (ui/Startup.h, as the entry function runs them), and a new main form, shown and active, with the
 // keyboard in its display, as the user finds it at start.
 #pragma once
 
@@ -7,11 +7,12 @@
 #include <QTest>
 #include <memory>
 
+#include "Startup.h"
 #include "Unit1.h"
 
-inline void NameTheApplication() {
-  QApplication::setApplicationName(QStringLiteral("Zumivo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Zumivo"));
+// Returns the separators the program would give its main form.
+inline zumivo::Separators StartUpAsTheProgramDoes() {
+  return zumivo::SetUpApplication();
 }
 
 // Null when the window did not become active.

@@ -5,6 +5,7 @@
 // the user reading only its tail.
 #include <QMenuBar>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -48,6 +49,8 @@ class DisplayWidthTest : public QObject {
  private slots:
   void cleanup();
   void runsAtTheAskedScale();
+  void shapesOfAFewPowersAreThoseOfAll_data();
+  void shapesOfAFewPowersAreThoseOfAll();
   void widestTextsFitOneLine_data();
   void widestTextsFitOneLine();
   void everyFormattedNumberFits_data();
@@ -107,6 +110,34 @@ void DisplayWidthTest::runsAtTheAskedScale() {
   UseSeparators("default");
   const double asked = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
   QCOMPARE(form->devicePixelRatioF(), asked);
+}
+
+void DisplayWidthTest::shapesOfAFewPowersAreThoseOfAll_data() {
+  widestTextsFitOneLine_data();
+}
+
+// The measurement formats a few powers of ten on each side of the exponent
+// form's and its three-digit exponent's start; every power up to 10^308
+// must give no shape that those do not.
+void DisplayWidthTest::shapesOfAFewPowersAreThoseOfAll() {
+  QFETCH(QByteArray, separators);
+  UseSeparators(separators);
+  QSet<QString> all;
+  for (const double fraction : {2.0 / 3.0, 7.0 / 9.0, 1.0 / 7.0}) {
+    for (int k = -16; k <= 308; ++k) {
+      double value = -fraction * std::pow(10.0, k);
+      for (int step = 0; step < 8 && std::isfinite(value); ++step) {
+        QString text = QString::fromStdString(FormatDisplay(value, separators_));
+        for (QChar& c : text)
+          if (c.isDigit()) c = u'0';
+        all.insert(text);
+        value = std::nextafter(value, 0.0);
+      }
+    }
+  }
+  QStringList expected(all.begin(), all.end());
+  expected.sort();
+  QCOMPARE(DisplayTextShapes(separators_), expected);
 }
 
 void DisplayWidthTest::widestTextsFitOneLine_data() {

@@ -42,7 +42,7 @@ class KeptTapeWindowTest : public QObject {
 };
 
 void KeptTapeWindowTest::initTestCase() {
-  NameTheApplication();
+  StartUpAsTheProgramDoes();
 }
 
 void KeptTapeWindowTest::init() {
@@ -77,7 +77,11 @@ void KeptTapeWindowTest::Type(TForm1& form, const char* keys) {
 QStringList KeptTapeWindowTest::PanelRows(const TForm1& form) {
   QStringList rows;
   const QAbstractItemModel* model = form.TapeList1->model();
-  for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
+  // As the panel draws a row: the amount, then its mark (a divider has none).
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QString mark = model->index(row, 1).data().toString();
+    rows << model->index(row, 0).data().toString() + (mark.isEmpty() ? QString() : "  " + mark);
+  }
   return rows;
 }
 

@@ -59,13 +59,14 @@ class LocaleWindowTest : public QObject {
 };
 
 void LocaleWindowTest::initTestCase() {
-  // QApplication has set the C locale from the environment, as at start.
+  // The program's own start-up, after QApplication has set the C locale
+  // from the environment.
   const char* locale = std::setlocale(LC_NUMERIC, nullptr);
   const Conventions* expected = nullptr;
   for (const Conventions& c : kConventions)
     if (std::strcmp(c.locale, locale) == 0) expected = &c;
   QVERIFY2(expected != nullptr, locale);
-  separators = SeparatorsOfTheLocale();
+  separators = StartUpAsTheProgramDoes();
   QCOMPARE(separators.Thousands(), std::string_view(expected->thousands));
   QCOMPARE(separators.Decimal(), expected->decimal);
 }

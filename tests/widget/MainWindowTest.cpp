@@ -17,6 +17,7 @@
 
 #include "ActiveForm.h"
 #include "CalculatorScript.h"
+#include "Identity.h"
 #include "MathErrors.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
@@ -101,8 +102,7 @@ class MainWindowTest : public QObject {
 };
 
 void MainWindowTest::initTestCase() {
-  // As the entry function names the application.
-  NameTheApplication();
+  StartUpAsTheProgramDoes();
 }
 
 void MainWindowTest::init() {
@@ -176,10 +176,11 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       {form->TapeOpen1, "テープを開く...", ""},
       {form->TapePrint1, "テープを印刷...", ""},
       {form->TapeClear1, "テープをクリア", ""},
+      {form->TapeEditor1->Correct1, "訂正...", ""},
       {form->N4, "", ""},
       {form->Tape1, "テープ", "Ctrl+T"},
   };
-  const auto compare = [](const QList<QAction*>& got, const auto& want) {
+  const auto compare = [this](const QList<QAction*>& got, const auto& want) {
     QCOMPARE(got.size(), qsizetype(std::size(want)));
     for (qsizetype i = 0; i < got.size(); ++i) {
       const Item& item = want[i];
@@ -187,7 +188,9 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       QCOMPARE(item.action->isSeparator(), *item.text == '\0');
       QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
       QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
-      QVERIFY(item.action->isEnabled() && item.action->isVisible());
+      QVERIFY(item.action->isVisible());
+      // 訂正... waits for a line with a keyed amount to be selected.
+      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1);
     }
   };
   compare(form->MainMenu1->actions(), bar);
@@ -815,7 +818,7 @@ void MainWindowTest::versionBox() {
   QVERIFY(box.closedAsAsked);
   const QStringList lines = box.text.split(u'\n');
   QCOMPARE(lines.size(), 3);
-  QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver0.02"));
+  QCOMPARE(lines[0], QStringLiteral(" Zumivo Ver" ZUMIVO_VERSION));
   QCOMPARE(lines[1], QString());
   QVERIFY(!lines[2].trimmed().isEmpty());
   // Nothing beside the text: it starts at the box's margin.

@@ -15,7 +15,7 @@ class TapeDrawingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { NameTheApplication(); }
+  void initTestCase() { StartUpAsTheProgramDoes(); }
   void amountsEndAtTheRightEdge();
 };
 

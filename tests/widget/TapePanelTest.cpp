@@ -45,7 +45,7 @@ class TapePanelTest : public QObject {
 };
 
 void TapePanelTest::initTestCase() {
-  NameTheApplication();
+  StartUpAsTheProgramDoes();
 }
 
 void TapePanelTest::init() {
@@ -99,16 +99,18 @@ void TapePanelTest::ctrlTShowsThePanelBelowAndKeysStayInTheDisplay() {
   // Ctrl+T typed nothing; the focus and the keys stay with the display.
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("12"));
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  // A click selects a line and leaves the keyboard with the display.
   QTest::mouseClick(form->TapeList1->viewport(), Qt::LeftButton);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   Type("+");
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("12"));
   QCOMPARE(form->State().Sum, 12.0);
-  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
-  // And hidden again: the window as it was.
+  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1, form->TapeList1}));
+  // And hidden again: the window as it was, the Tab cycle the plain one.
   form->Tape1->trigger();
   QVERIFY(!form->TapeList1->isVisible());
   QCOMPARE(form->size(), before);
+  QCOMPARE(TabCycle(), (QList<QWidget*>{form->Memo1, form->Button1}));
 }
 
 void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
@@ -141,8 +143,8 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   Type("Right");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
-  // The context menu offers the same five commands.
-  QCOMPARE(form->TapePopup1->actions(),
+  // The context menu offers the five tape commands first, then the line's.
+  QCOMPARE(form->TapePopup1->actions().mid(0, 5),
            (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeOpen1, form->TapePrint1,
                             form->TapeClear1}));
 }
@@ -197,7 +199,9 @@ void TapePanelTest::failedSaveShowsTheBoxAndWritesNothing() {
   QCOMPARE(box.icon, QMessageBox::Critical);
   QVERIFY2(box.text.startsWith(QStringLiteral("テープを保存できませんでした")),
            qPrintable(box.text));
-  QVERIFY2(box.text.contains(QStringLiteral("Permission denied")), qPrintable(box.text));
+  // In the words of Qt's translations, which the start-up installs.
+  QVERIFY2(box.text.contains(QCoreApplication::translate("QIODevice", "Permission denied")),
+           qPrintable(box.text));
   QVERIFY(!QFile::exists(path));
   QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

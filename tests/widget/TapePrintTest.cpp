@@ -15,7 +15,7 @@ class TapePrintTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { NameTheApplication(); }
+  void initTestCase() { StartUpAsTheProgramDoes(); }
   void printedTapeReadsBackInOrder();
 };
 

@@ -81,7 +81,7 @@ class TrustedTotalsWindowTest : public QObject {
 };
 
 void TrustedTotalsWindowTest::initTestCase() {
-  NameTheApplication();
+  StartUpAsTheProgramDoes();
   // Only the test's own configuration directory (set by ctest) is written.
   QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
 }

@@ -1,0 +1,66 @@
+// Corrections against keying: correcting the first line of a long tape
+// replays everything after it, so it is set against keying those lines; a
+// correction near the end replays from the checkpoint before it, so it is
+// set against one key.  Ratios, measured in the same run; and the bytes the
+// tape and its record of steps take per line.
+//
+//   build/bench/tape_correction_bench
+#include <chrono>
+#include <cstdio>
+
+#include "Calculator.h"
+#include "HeadlessTextBox.h"
+#include "Stroke.h"
+
+namespace {
+
+using namespace zumivo;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// One line: a keypad digit and +, as a column of figures is keyed.
+void KeyLine(Calculator& calculator, HeadlessTextBox& box, int i) {
+  Stroke(calculator, box, static_cast<VirtualKey>(vk::Numpad1 + i % 9));
+  Stroke(calculator, box, vk::Add);
+}
+
+void Measure(int lines) {
+  HeadlessTextBox box;
+  Calculator calculator(box);
+  auto start = Clock::now();
+  for (int i = 0; i < lines; ++i) KeyLine(calculator, box, i);
+  const double keying = Seconds(start);
+
+  start = Clock::now();
+  calculator.CorrectLine(0, 5);
+  const double first = Seconds(start);
+
+  // Near the end: the average of many, each against the key it stands for.
+  constexpr int kNearEnd = 1000;
+  start = Clock::now();
+  for (int i = 0; i < kNearEnd; ++i) {
+    calculator.CorrectLine(static_cast<std::size_t>(lines - 2 - i % 8), 1 + i % 7);
+  }
+  const double nearEnd = Seconds(start) / kNearEnd;
+  const double oneKey = keying / lines;
+
+  const Tape& tape = calculator.GetTape();
+  const double bytes =
+      static_cast<double>(tape.Lines().capacity() * sizeof(TapeLine) + calculator.RecordBytes()) /
+      static_cast<double>(tape.Size());
+  std::printf("%d lines: keyed in %.3f s; first line corrected in %.3f s (%.2f x the keying)\n",
+              lines, keying, first, first / keying);
+  std::printf("  a line near the end corrected in %.2f us (%.1f x one line keyed, %.2f us)\n",
+              nearEnd * 1e6, nearEnd / oneKey, oneKey * 1e6);
+  std::printf("  tape and record: %.1f bytes per line (tape %zu B, record %zu B, capacity)\n",
+              bytes, tape.Lines().capacity() * sizeof(TapeLine), calculator.RecordBytes());
+}
+
+}  // namespace
+
+int main() {
+  for (const int lines : {100'000, 1'000'000}) Measure(lines);
+}

@@ -1,0 +1,210 @@
+// Corrections and deletions of tape lines: the record of steps is replayed
+// from the checkpoint before the changed step, through the same operations
+// the keys ran, into a display of its own; the tape from that step on is
+// written anew and its observers hear of it once.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "Calculator.h"
+#include "MathErrors.h"
+#include "ReplayWindow.h"
+
+namespace zumivo {
+namespace {
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+}  // namespace
+
+void ReplayWindow::SetText(std::string_view text) {
+  text_.assign(text.data(), text.size());
+  known_ = true;
+}
+
+// The step that wrote the line: the last one that began at or before it.
+std::size_t Calculator::StepOfLine(std::size_t line) const {
+  const auto after = std::upper_bound(steps_.begin(), steps_.end(), line,
+                                      [](std::size_t l, const KeyedStep& s) { return l < s.line; });
+  return static_cast<std::size_t>(after - steps_.begin()) - 1;
+}
+
+TapeEditRefusal Calculator::CanCorrect(std::size_t line) const {
+  if (line >= tape_.Size()) return TapeEditRefusal::NoSuchLine;
+  if (steps_.empty() || steps_.front().line > line) return TapeEditRefusal::NotKeyed;
+  const KeyedStep& step = steps_[StepOfLine(line)];
+  if (step.line != line || (step.flags & step::KeyedLine) == 0) return TapeEditRefusal::NotKeyed;
+  return TapeEditRefusal::None;
+}
+
+TapeEditRefusal Calculator::CanDelete(std::size_t line) const {
+  if (const TapeEditRefusal why = CanCorrect(line); why != TapeEditRefusal::None) return why;
+  const TapeMark mark = tape_[line].mark;
+  if (mark != TapeMark::Add && mark != TapeMark::Subtract) return TapeEditRefusal::NotDeletable;
+  return TapeEditRefusal::None;
+}
+
+TapeEditRefusal Calculator::CorrectLine(std::size_t line, double amount) {
+  if (const TapeEditRefusal why = CanCorrect(line); why != TapeEditRefusal::None) return why;
+  if (!std::isfinite(amount)) return TapeEditRefusal::NotFinite;
+  const std::size_t index = StepOfLine(line);
+  KeyedStep step = steps_[index];
+  if (step.kind != StepKind::Paste && std::signbit(amount)) return TapeEditRefusal::Negative;
+
+  const TapeLineExtra* extra = tape_.Extra(line);
+  const double original = extra && extra->corrected ? extra->originalAmount : tape_[line].amount;
+  step.amount = amount;
+  Rework(index, 1, {&step, 1});
+  // The step's first line is still its keyed one: the steps before it did
+  // not change, so neither did where it begins.
+  tape_.SetCorrected(line, !SameBits(tape_[line].amount, original), original);
+  tape_.EndRewrite(line);
+  return TapeEditRefusal::None;
+}
+
+TapeEditRefusal Calculator::DeleteLine(std::size_t line, DeletedStep* deleted) {
+  if (const TapeEditRefusal why = CanDelete(line); why != TapeEditRefusal::None) return why;
+  const std::size_t index = StepOfLine(line);
+  if (deleted) *deleted = DeletedStep{index, steps_[index]};
+  Rework(index, 1, {});
+  tape_.EndRewrite(line);
+  return TapeEditRefusal::None;
+}
+
+void Calculator::UndeleteLine(const DeletedStep& deleted) {
+  Rework(deleted.index, 0, {&deleted.step, 1});
+  tape_.EndRewrite(steps_[deleted.index].line);
+}
+
+Calculator::ClearedTape Calculator::ClearTape() {
+  ClearedTape cleared;
+  cleared.steps = std::move(steps_);
+  cleared.checkpoints = std::move(checkpoints_);
+  steps_ = {};
+  cleared.contents = tape_.TakeContents();  // Cleared() starts the record again
+  return cleared;
+}
+
+void Calculator::RestoreClearedTape(ClearedTape cleared) {
+  const auto lines = static_cast<std::uint32_t>(cleared.contents.lines.size());
+  const std::size_t steps = cleared.steps.size();
+  for (KeyedStep& step : steps_) step.line += lines;
+  for (StateCheckpoint& checkpoint : checkpoints_) checkpoint.step += steps;
+  cleared.steps.insert(cleared.steps.end(), steps_.begin(), steps_.end());
+  steps_ = std::move(cleared.steps);
+  cleared.checkpoints.insert(cleared.checkpoints.end(), checkpoints_.begin(), checkpoints_.end());
+  checkpoints_ = std::move(cleared.checkpoints);
+  tape_.PrependContents(std::move(cleared.contents));
+}
+
+// One recorded step run again: what was folded into it first, in the order
+// the keys came (the Entry read, then the key that went down), then the
+// step itself.  A failure is on the tape; the replay goes on.
+void Calculator::Replay(const KeyedStep& step, ReplayWindow& replay) {
+  if (step.flags & step::HasEntry) EnterAmount(step.amount);
+  if (step.flags & step::HasKeyDown) {
+    NoteKeyDown(step.keyDown);
+    KeyDownEffects(step.keyDown);
+    // The text box then types the key: an operator its character (which
+    // its release overwrites unless it fails); the other keys edit the
+    // text in ways the record does not keep.
+    if (IsKeypadOperator(step.keyDown)) {
+      replay.TypeOperator(KeypadOperatorCharacter(step.keyDown));
+    } else {
+      replay.Forget();
+    }
+  }
+  // Each key worked with Repeat as it was set when the key came.
+  options_.repeat = (step.flags & step::Repeat) != 0;
+  if (step.kind == StepKind::PasteFailed) replay.Forget();
+  try {
+    Run(step.kind, step.amount);
+  } catch (const EMathError&) {
+  }
+}
+
+// Replaces `erase` steps from `first` on by `insert`, and works everything
+// after them out again.  The tape is left in its rewrite: the caller ends it.
+void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const KeyedStep> insert) {
+  const auto checkpoint =
+      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), first,
+                       [](std::size_t s, const StateCheckpoint& c) { return s < c.step; }) -
+      1;
+  const std::size_t from = checkpoint->step;
+  const std::size_t keepLines = from < steps_.size() ? steps_[from].line : tape_.Size();
+  const std::size_t firstLine = first < steps_.size() ? steps_[first].line : tape_.Size();
+
+  const std::vector<KeyedStep> old(steps_.begin() + static_cast<std::ptrdiff_t>(from),
+                                   steps_.end());
+  auto extras = tape_.TakeExtrasFrom(firstLine);
+  // What came after the last step (digits still being keyed, a key that
+  // went down) is replayed after the steps.
+  const bool pendingEntry = pendingEntry_;
+  const double entryRead = entryRead_;
+  const bool pendingKeyDown = pendingKeyDown_;
+  const VirtualKey keyDown = keyDown_;
+  const bool displayFromUser = displayFromUser_;
+
+  state_ = checkpoint->state;
+  checkpoints_.erase(checkpoint + 1, checkpoints_.end());
+  steps_.resize(from);
+  pendingEntry_ = false;
+  pendingKeyDown_ = false;
+  tape_.BeginRewrite(keepLines);
+
+  ReplayWindow replay;
+  CalculatorWindow* live = window_;
+  const bool repeat = options_.repeat;
+  window_ = &replay;
+  for (std::size_t i = 0; i <= old.size(); ++i) {
+    const std::size_t index = from + i;
+    if (index == first) {
+      for (const KeyedStep& step : insert) Replay(step, replay);
+    }
+    if (i == old.size()) break;
+    if (index >= first && index < first + erase) continue;
+    Replay(old[i], replay);
+  }
+  if (pendingEntry) EnterAmount(entryRead);
+  if (pendingKeyDown) {
+    NoteKeyDown(keyDown);
+    KeyDownEffects(keyDown);
+  }
+  window_ = live;
+  options_.repeat = repeat;
+  displayFromUser_ = displayFromUser;
+  if (!displayFromUser && replay.Known()) {
+    window_->SetText(replay.Text());
+    window_->PlaceCaretAtEnd();
+  }
+
+  // Each extra stays with its line: the same step (found again past the
+  // changed ones) and the same place among that step's lines.
+  const auto linesOf = [this](std::size_t index) {
+    const std::size_t end = index + 1 < steps_.size() ? steps_[index + 1].line : tape_.Size();
+    return end - steps_[index].line;
+  };
+  for (auto& [line, extra] : extras) {
+    const auto after = std::upper_bound(
+        old.begin(), old.end(), line, [](std::size_t l, const KeyedStep& s) { return l < s.line; });
+    const std::size_t oldIndex = from + static_cast<std::size_t>(after - old.begin()) - 1;
+    const std::size_t place = line - old[oldIndex - from].line;
+    std::size_t index = oldIndex;
+    if (oldIndex >= first) {
+      if (oldIndex < first + erase) {
+        if (insert.size() != erase) continue;  // the line's step is gone
+      } else {
+        index = oldIndex - erase + insert.size();
+      }
+    }
+    const std::size_t count = linesOf(index);
+    if (count == 0) continue;
+    const std::size_t newLine = steps_[index].line + std::min(place, count - 1);
+    if (!tape_.Extra(newLine)) tape_.PutExtra(newLine, std::move(extra));
+  }
+}
+
+}  // namespace zumivo

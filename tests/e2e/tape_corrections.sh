@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Correcting a tape line by keyboard alone, on X11 and on Wayland: a column
+# keyed, Tab to the panel, Home, F2, the right amount typed and a note, Enter,
+# Escape back to the display; the display and the copied tape must be the
+# corrected session's.  Pictures of the panel in tests/e2e/artifacts/.
+#
+#   tests/e2e/tape_corrections.sh            # both platforms
+#   E2E_PLATFORM=wayland tests/e2e/tape_corrections.sh --one
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+ZUMIVO=${ZUMIVO:-build/zumivo}
+ARTIFACTS=tests/e2e/artifacts
+mkdir -p "$ARTIFACTS"
+
+if [ "${1:-}" != "--one" ]; then
+  status=0
+  for platform in x11 wayland; do
+    echo "# --- $platform"
+    E2E_PLATFORM=$platform "$0" --one || status=1
+  done
+  exit $status
+fi
+
+source tests/e2e/lib.sh
+e2e_need_tools || exit 2
+[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
+P=$E2E_PLATFORM
+
+APP_PID=
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  e2e_stop_servers
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+e2e_start_servers || exit 2
+export LC_ALL=C.UTF-8
+source tests/e2e/app.sh
+
+if ! start_app --tape; then
+  fail "--tape starts the window"
+  exit 1
+fi
+# 1,245 + 100 +: the first amount was meant to be 1,254.
+kp 1 2 4 5 + 1 0 0 +
+check "the column as keyed" "1,345" "$(display)"
+key Tab Tab Home
+remember_screen
+key F2
+retry 20 box_opened || fail "F2 in the panel opens the correction box"
+sleep 0.3
+key BackSpace
+timeout 5 xdotool type --delay 50 "1254"
+key Tab
+timeout 5 xdotool type --delay 50 "stamps"
+key Return
+retry 20 box_closed || fail "Enter closes the correction box"
+sleep 0.3
+screenshot tape-corrected
+key Escape
+check "the display shows the corrected total" "1,354" "$(display)"
+# The copy command is the first item of the panel's context menu.
+set_clipboard "$CLIP_MARK"
+timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
+sleep 0.5
+key Down Return
+retry 20 copied
+check "the copied tape is the corrected session's" \
+  "$(printf '1,254\t+\tstamps\n100\t+\n')" "$(clipboard)"
+key ctrl+q
+retry 50 program_ended || fail "ctrl+q ends the program"
+wait "$APP_PID" 2>/dev/null
+APP_PID=
+
+echo "# $P: $PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]

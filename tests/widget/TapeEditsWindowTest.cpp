@@ -1,0 +1,299 @@
+// The tape panel as the record the user works on: following the newest line
+// at any length, growing with the window, marks in a column of their own,
+// corrections through the box by keyboard alone, deletions, notes, undo.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+#include <functional>
+#include <memory>
+
+#include "ActiveForm.h"
+#include "CorrectionBox.h"
+#include "ModalBoxCatcher.h"
+#include "Unit1.h"
+
+using namespace zumivo;
+
+class TapeEditsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { StartUpAsTheProgramDoes(); }
+  void init();
+  void cleanup();
+
+  void panelFollowsTheNewestLineAtAnyLength_data();
+  void panelFollowsTheNewestLineAtAnyLength();
+  void panelGrowsWithTheWindowAndStaysOnTheScreen();
+  void amountsEndInOneColumnWhateverTheMark();
+  void correctionByKeyboardOnly();
+  void boxRefusesWhatIsNoAmount_data();
+  void boxRefusesWhatIsNoAmount();
+  void resultLinesSayWhyTheyCannotBeCorrected();
+  void deleteNoteUndoAndRedo();
+
+ private:
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::KeypadModifier);
+  void Keypad(const char* keys);
+  // Runs `inBox` on the next modal dialog once it is open.
+  void WhenBoxOpens(std::function<void(QWidget*)> inBox);
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<ModalBoxCatcher> boxes;
+};
+
+void TapeEditsWindowTest::init() {
+  form = NewActiveForm();
+  QVERIFY(form);
+}
+
+void TapeEditsWindowTest::cleanup() {
+  form.reset();
+  boxes.reset();
+}
+
+void TapeEditsWindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Keypad digits and + - * /.
+void TapeEditsWindowTest::Keypad(const char* keys) {
+  for (const char* k = keys; *k; ++k) {
+    if (*k >= '0' && *k <= '9') {
+      Key(Qt::Key(Qt::Key_0 + (*k - '0')));
+    } else {
+      Key(*k == '+'   ? Qt::Key_Plus
+          : *k == '-' ? Qt::Key_Minus
+          : *k == '*' ? Qt::Key_Asterisk
+                      : Qt::Key_Slash);
+    }
+  }
+}
+
+void TapeEditsWindowTest::WhenBoxOpens(std::function<void(QWidget*)> inBox) {
+  QTimer::singleShot(0, this, [this, inBox] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) {
+      WhenBoxOpens(inBox);
+      return;
+    }
+    inBox(box);
+  });
+}
+
+void TapeEditsWindowTest::panelFollowsTheNewestLineAtAnyLength_data() {
+  QTest::addColumn<int>("lines");
+  QTest::newRow("150") << 150;
+  QTest::newRow("10,000") << 10'000;
+}
+
+// Each line arrives with the event loop running, as keys do.
+void TapeEditsWindowTest::panelFollowsTheNewestLineAtAnyLength() {
+  QFETCH(int, lines);
+  form->Tape1->trigger();
+  QScrollBar* bar = form->TapeList1->verticalScrollBar();
+  const VirtualKey add = vk::Add;
+  for (int i = 0; i < lines; ++i) {
+    form->Memo1KeyUp(add);
+    QCoreApplication::processEvents();
+  }
+  const QModelIndex newest = form->TapeList1->model()->index(lines - 1, 0);
+  QVERIFY(form->TapeList1->viewport()->rect().contains(form->TapeList1->visualRect(newest)));
+  QCOMPARE(bar->value(), bar->maximum());
+  // Scrolled up to read: the view stays; back at the bottom: it follows.
+  bar->setValue(bar->maximum() / 2);
+  const int reading = bar->value();
+  form->Memo1KeyUp(add);
+  QCoreApplication::processEvents();
+  QCOMPARE(bar->value(), reading);
+  bar->setValue(bar->maximum());
+  form->Memo1KeyUp(add);
+  QCoreApplication::processEvents();
+  QCOMPARE(bar->value(), bar->maximum());
+  QVERIFY(form->TapeList1->viewport()->rect().contains(
+      form->TapeList1->visualRect(form->TapeList1->model()->index(lines + 1, 0))));
+}
+
+void TapeEditsWindowTest::panelGrowsWithTheWindowAndStaysOnTheScreen() {
+  form->Tape1->trigger();
+  const int panel = form->TapeList1->height();
+  form->resize(form->width() + 100, form->height() + 200);
+  QCoreApplication::processEvents();
+  QCOMPARE(form->TapeList1->height(), panel + 200);
+  QCOMPARE(form->TapeList1->width(), form->centralWidget()->width() - 10);
+  form->Tape1->trigger();  // hidden again
+  form->resize(form->width() - 100, form->height() - 200);
+
+  // Maximised, showing the tape keeps the window on the screen and the
+  // panel takes the room below the display.
+  const QRect screen = form->screen()->availableGeometry();
+  form->showMaximized();
+  QTRY_VERIFY(form->isMaximized());
+  QTRY_VERIFY(form->height() > screen.height() / 2);
+  const int before = form->height();
+  form->Tape1->trigger();
+  QCoreApplication::processEvents();
+  QCOMPARE(form->height(), before);
+  QVERIFY(form->frameGeometry().bottom() <= screen.bottom());
+  QVERIFY(form->TapeList1->height() > form->height() / 2);
+}
+
+// Two lines with the same amount and marks of different widths: the amount
+// is painted in the same pixels in both rows.
+void TapeEditsWindowTest::amountsEndInOneColumnWhateverTheMark() {
+  form->Tape1->trigger();
+  Keypad("2018");
+  Key(Qt::Key_Period);
+  Keypad("75+");
+  Key(Qt::Key_Right, Qt::NoModifier);  // 2,018.75 ◇
+  Key(Qt::Key_Right, Qt::NoModifier);  // 2,018.75 *
+  QCOMPARE(form->TapeLines().MarkText(1), QStringLiteral("◇"));
+  QCOMPARE(form->TapeLines().MarkText(2), QStringLiteral("*"));
+  QCoreApplication::processEvents();
+  const QImage panel = form->TapeList1->viewport()->grab().toImage();
+  const QRect diamond = form->TapeList1->visualRect(form->TapeList1->model()->index(1, 0));
+  const QRect star = form->TapeList1->visualRect(form->TapeList1->model()->index(2, 0));
+  // The amounts' part of the rows: everything left of the mark column.
+  const int amounts = form->TapeList1->MarkLeft() * panel.devicePixelRatio();
+  const qreal ratio = panel.devicePixelRatio();
+  const QImage a = panel.copy(0, diamond.top() * ratio, amounts, diamond.height() * ratio);
+  const QImage b = panel.copy(0, star.top() * ratio, amounts, star.height() * ratio);
+  QVERIFY(a.size() == b.size());
+  QVERIFY2(a == b, "the amount moved with the mark beside it");
+  // And something was painted there at all.
+  QVERIFY(a != QImage(a.size(), a.format()));
+}
+
+// Tab to the panel, the arrows to the line, F2, the new amount typed on the
+// keypad, Enter: the total follows; Escape returns to the display.
+void TapeEditsWindowTest::correctionByKeyboardOnly() {
+  form->Tape1->trigger();
+  Keypad("1245+100+");
+  Key(Qt::Key_Right, Qt::NoModifier);
+  Keypad("7");  // digits still being keyed stay
+  QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("7"));
+  Key(Qt::Key_Tab, Qt::NoModifier);
+  Key(Qt::Key_Tab, Qt::NoModifier);
+  QCOMPARE(QApplication::focusWidget(), form->TapeList1);
+  QCOMPARE(form->TapeList1->CurrentRow(), 2);  // the newest line
+  Key(Qt::Key_Up, Qt::NoModifier);
+  Key(Qt::Key_Home, Qt::NoModifier);
+  QCOMPARE(form->TapeList1->CurrentRow(), 0);
+  bool opened = false;
+  WhenBoxOpens([&](QWidget* box) {
+    opened = true;
+    // The offscreen platform has no window manager to activate the box.
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    auto* amount = box->findChild<QLineEdit*>(QStringLiteral("Amount"));
+    QCOMPARE(amount->text(), QStringLiteral("1,245"));
+    QTRY_COMPARE(QApplication::focusWidget(), amount);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    for (const char c : {'1', '2', '5', '4'})
+      QTest::keyClick(amount, Qt::Key(Qt::Key_0 + (c - '0')), Qt::KeypadModifier);
+    QTest::keyClick(amount, Qt::Key_Enter, Qt::KeypadModifier);
+  });
+  Key(Qt::Key_F2, Qt::NoModifier);
+  QVERIFY(opened);
+  QTRY_COMPARE(QApplication::focusWidget(), form->TapeList1);
+  QCOMPARE(form->State().Sum, 1354.0);
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("1,254\t+\n100\t+\n1,354\t◇\n"));
+  QVERIFY(form->TapeLines().Corrected(0));
+  QCOMPARE(
+      form->TapeLines().data(form->TapeList1->model()->index(0, 0), Qt::ToolTipRole).toString(),
+      QStringLiteral("訂正前: 1,245"));
+  QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("7"));
+  Key(Qt::Key_Escape, Qt::NoModifier);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QCOMPARE(form->State().Entry, 7.0);  // still the next amount
+}
+
+void TapeEditsWindowTest::boxRefusesWhatIsNoAmount_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("pasted");
+  QTest::addColumn<QString>("why");
+  QTest::newRow("letters") << "abc" << false << "「abc」は数ではありません。";
+  QTest::newRow("empty") << "" << false << "「」は数ではありません。";
+  QTest::newRow("two signs") << "--5" << true << "「--5」は数ではありません。";
+  QTest::newRow("overflow") << "9" + QString(400, u'9') << false << "数が大きすぎます。";
+  QTest::newRow("negative") << "-5" << false << "負の数にできるのは貼り付けた数 (P) の行だけです。";
+}
+
+void TapeEditsWindowTest::boxRefusesWhatIsNoAmount() {
+  QFETCH(QString, text);
+  QFETCH(bool, pasted);
+  QFETCH(QString, why);
+  CorrectionBox box(QStringLiteral("5"), QString(), pasted, Separators{}, form.get());
+  box.show();
+  box.AmountEdit()->setText(text);
+  box.accept();
+  QVERIFY(box.isVisible());
+  QCOMPARE(box.result(), int(QDialog::Rejected));
+  QCOMPARE(box.Refusal()->text(), why);
+  // A number is taken, and a pasted number may be negative.
+  box.AmountEdit()->setText(pasted ? QStringLiteral("-1,234.5") : QStringLiteral("1,234.5"));
+  box.accept();
+  QCOMPARE(box.result(), int(QDialog::Accepted));
+  QCOMPARE(box.Amount(), pasted ? -1234.5 : 1234.5);
+}
+
+void TapeEditsWindowTest::resultLinesSayWhyTheyCannotBeCorrected() {
+  boxes = std::make_unique<ModalBoxCatcher>();
+  form->Tape1->trigger();
+  Keypad("3*4+");  // 3 ×, 4 =, 12 +
+  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(2, 0),
+                                                     QItemSelectionModel::ClearAndSelect);
+  QVERIFY(!form->TapeEditor1->Correct1->isEnabled());
+  QVERIFY(!form->TapeEditor1->Delete1->isEnabled());
+  QTest::mouseDClick(form->TapeList1->viewport(), Qt::LeftButton, {},
+                     form->TapeList1->visualRect(form->TapeList1->model()->index(2, 0)).center());
+  QCOMPARE(boxes->Seen().size(), std::size_t(1));
+  QVERIFY2(boxes->Seen()[0].text.startsWith(QStringLiteral("この行は計算の結果です")),
+           qPrintable(boxes->Seen()[0].text));
+  // The × line holds a keyed amount, but only + and - lines can go.
+  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect);
+  QVERIFY(form->TapeEditor1->Correct1->isEnabled());
+  QVERIFY(!form->TapeEditor1->Delete1->isEnabled());
+  QCOMPARE(form->State().Sum, 12.0);
+}
+
+void TapeEditsWindowTest::deleteNoteUndoAndRedo() {
+  form->Tape1->trigger();
+  Keypad("40+40+2+");  // 40 keyed twice
+  form->TapeEditor1->SetNote(2, QStringLiteral("切手"));
+  form->TapeList1->setFocus();
+  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(1, 0),
+                                                     QItemSelectionModel::ClearAndSelect);
+  Key(Qt::Key_Delete, Qt::NoModifier);
+  QCOMPARE(form->State().Sum, 42.0);
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
+  form->TapeEditor1->ClearTape();
+  QCOMPARE(form->TapeLines().rowCount(), 0);
+  // Ctrl+Z in the display is the display's own: nothing is undone.
+  form->Memo1->setFocus();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(form->TapeLines().rowCount(), 0);
+  form->TapeList1->setFocus();
+  Key(Qt::Key_Z, Qt::ControlModifier);  // the clearing
+  Key(Qt::Key_Z, Qt::ControlModifier);  // the deletion
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\t切手\n"));
+  QCOMPARE(form->State().Sum, 82.0);
+  Key(Qt::Key_Z, Qt::ControlModifier);  // the note
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\n"));
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
+  QCOMPARE(form->State().Sum, 42.0);
+  form->TapeCopy1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("40\t+\n2\t+\t切手\n"));
+}
+
+QTEST_MAIN(TapeEditsWindowTest)
+#include "TapeEditsWindowTest.moc"
