@@ -39,6 +39,9 @@ tests/e2e/run.sh
 echo "== end-to-end: correcting the tape"
 tests/e2e/tape_corrections.sh
 
+echo "== end-to-end: the tape kept across SIGKILL and 終了"
+tests/e2e/kept_tape.sh
+
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
 

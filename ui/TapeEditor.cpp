@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QUndoCommand>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -97,13 +98,24 @@ class NoteCommand final : public QUndoCommand {
 // The cleared lines come back in front of any keyed since.
 class ClearCommand final : public QUndoCommand {
  public:
-  explicit ClearCommand(Calculator& calculator)
-      : QUndoCommand(QStringLiteral("テープをクリア")), calculator_(calculator) {}
-  void redo() override { cleared_ = calculator_.ClearTape(); }
-  void undo() override { calculator_.RestoreClearedTape(std::move(cleared_)); }
+  ClearCommand(Calculator& calculator, std::function<void()> clearMore,
+               std::function<void()> restoreMore)
+      : QUndoCommand(QStringLiteral("テープをクリア")),
+        calculator_(calculator),
+        clearMore_(std::move(clearMore)),
+        restoreMore_(std::move(restoreMore)) {}
+  void redo() override {
+    if (clearMore_) clearMore_();
+    cleared_ = calculator_.ClearTape();
+  }
+  void undo() override {
+    if (restoreMore_) restoreMore_();
+    calculator_.RestoreClearedTape(std::move(cleared_));
+  }
 
  private:
   Calculator& calculator_;
+  std::function<void()> clearMore_, restoreMore_;
   Calculator::ClearedTape cleared_;
 };
 
@@ -149,9 +161,9 @@ TapeEditor::TapeEditor(Calculator& calculator, TapePanel& panel, QWidget& window
     panel_.addAction(action);
   }
 
-  connect(Correct1, &QAction::triggered, this, [this] { Correct(panel_.CurrentRow()); });
-  connect(Delete1, &QAction::triggered, this, [this] { Delete(panel_.CurrentRow()); });
-  connect(Note1, &QAction::triggered, this, [this] { EditNote(panel_.CurrentRow()); });
+  connect(Correct1, &QAction::triggered, this, [this] { Correct(panel_.CurrentLine()); });
+  connect(Delete1, &QAction::triggered, this, [this] { Delete(panel_.CurrentLine()); });
+  connect(Note1, &QAction::triggered, this, [this] { EditNote(panel_.CurrentLine()); });
   connect(&panel_, &TapePanel::CorrectAsked, this, &TapeEditor::Correct);
   connect(&panel_, &TapePanel::DeleteAsked, this, &TapeEditor::Delete);
   if (QItemSelectionModel* selection = panel_.selectionModel()) {
@@ -163,7 +175,7 @@ TapeEditor::TapeEditor(Calculator& calculator, TapePanel& panel, QWidget& window
 }
 
 void TapeEditor::UpdateActions() {
-  const int row = panel_.CurrentRow();
+  const int row = panel_.CurrentLine();
   const auto line = static_cast<std::size_t>(row);
   Correct1->setEnabled(row >= 0 && calculator_.CanCorrect(line) == TapeEditRefusal::None);
   Delete1->setEnabled(row >= 0 && calculator_.CanDelete(line) == TapeEditRefusal::None);
@@ -184,7 +196,7 @@ void TapeEditor::Correct(int row) {
     Refuse(why);
     return;
   }
-  const auto* tape = qobject_cast<const TapeModel*>(panel_.model());
+  const TapeModel* tape = panel_.LiveTape();
   const bool pasted = calculator_.GetTape()[line].mark == TapeMark::Pasted;
   CorrectionBox box(tape->AmountText(row), tape->NoteText(row), pasted,
                     calculator_.NumberSeparators(), &window_);
@@ -221,8 +233,8 @@ void TapeEditor::SetNote(int row, const QString& note) {
   stack_.push(new NoteCommand(calculator_.GetTape(), static_cast<std::size_t>(row), note));
 }
 
-void TapeEditor::ClearTape() {
-  stack_.push(new ClearCommand(calculator_));
+void TapeEditor::ClearTape(std::function<void()> clearMore, std::function<void()> restoreMore) {
+  stack_.push(new ClearCommand(calculator_, std::move(clearMore), std::move(restoreMore)));
 }
 
 }  // namespace zumivo

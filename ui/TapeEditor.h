@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QUndoStack>
+#include <functional>
 
 #include "Calculator.h"
 
@@ -34,7 +35,9 @@ class TapeEditor final : public QObject {
   void Correct(int row);
   void Delete(int row);
   void EditNote(int row);
-  void ClearTape();
+  // Empties the tape, undoably; clearMore and restoreMore clear and bring
+  // back what the window shows beside it (the earlier runs).
+  void ClearTape(std::function<void()> clearMore = {}, std::function<void()> restoreMore = {});
 
   // The edits, as the boxes hand them over.
   void CorrectTo(int row, double amount, const QString& note);

@@ -45,8 +45,7 @@ int TapePanel::MarkWidth() const {
 }
 
 int TapePanel::NoteWidth() const {
-  const auto* tape = qobject_cast<const TapeModel*>(model());
-  if (!tape || !tape->HasNotes()) return 0;
+  if (!historyNotes_ && !(live_ && live_->HasNotes())) return 0;
   return viewport()->width() / 3;
 }
 
@@ -66,6 +65,12 @@ int TapePanel::CurrentRow() const {
   const QModelIndex current = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
   if (!current.isValid() || !selectionModel()->isSelected(current)) return -1;
   return current.row();
+}
+
+int TapePanel::LineOfRow(int row) const {
+  if (row < 0 || !live_) return -1;
+  const int line = row - (Rows() - live_->rowCount());
+  return line >= 0 ? line : -1;
 }
 
 int TapePanel::verticalOffset() const {
@@ -149,8 +154,11 @@ void TapePanel::rowsInserted(const QModelIndex& parent, int start, int end) {
 }
 
 void TapePanel::paintEvent(QPaintEvent* event) {
-  const auto* tape = qobject_cast<const TapeModel*>(model());
-  if (!tape) return;
+  if (!model()) return;
+  const QAbstractItemModel& tape = *model();
+  const auto text = [&tape](int row, int column) {
+    return tape.index(row, column).data(Qt::DisplayRole).toString();
+  };
   QPainter painter(viewport());
   const int height = RowHeight();
   const int first = std::max(0, (event->rect().top() + verticalOffset()) / height);
@@ -167,20 +175,20 @@ void TapePanel::paintEvent(QPaintEvent* event) {
       painter.fillRect(line, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                            QPalette::Highlight));
       ink = colours.color(QPalette::HighlightedText);
-    } else if (tape->Corrected(row)) {
+    } else if (const int live = LineOfRow(row); live >= 0 && live_->Corrected(live)) {
       // A corrected amount stands out; its tooltip shows the original.
       ink = colours.color(QPalette::Link);
     }
     painter.setPen(ink);
-    const QString amount =
-        metrics.elidedText(tape->AmountText(row), Qt::ElideLeft, amountRight - kPadding);
+    const QString amount = metrics.elidedText(text(row, TapeModel::AmountColumn), Qt::ElideLeft,
+                                              amountRight - kPadding);
     painter.drawText(QRect(kPadding, line.top(), amountRight - kPadding, height),
                      Qt::AlignRight | Qt::AlignVCenter, amount);
     painter.drawText(QRect(markLeft + kPadding, line.top(), MarkWidth() - kPadding, height),
-                     Qt::AlignLeft | Qt::AlignVCenter, tape->MarkText(row));
+                     Qt::AlignLeft | Qt::AlignVCenter, text(row, TapeModel::MarkColumn));
     if (noteWidth > 0) {
-      const QString note =
-          metrics.elidedText(tape->NoteText(row), Qt::ElideRight, noteWidth - kPadding);
+      const QString note = metrics.elidedText(text(row, TapeModel::NoteColumn), Qt::ElideRight,
+                                              noteWidth - kPadding);
       painter.drawText(QRect(noteLeft, line.top(), noteWidth - kPadding, height),
                        Qt::AlignLeft | Qt::AlignVCenter, note);
     }
@@ -194,10 +202,10 @@ void TapePanel::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (row >= 0) emit CorrectAsked(row);
+      if (LineOfRow(row) >= 0) emit CorrectAsked(LineOfRow(row));
       return;
     case Qt::Key_Delete:
-      if (row >= 0) emit DeleteAsked(row);
+      if (LineOfRow(row) >= 0) emit DeleteAsked(LineOfRow(row));
       return;
     default: break;
   }
@@ -208,7 +216,7 @@ void TapePanel::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   if (!at.isValid()) return;
   selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-  emit CorrectAsked(at.row());
+  if (LineOfRow(at.row()) >= 0) emit CorrectAsked(LineOfRow(at.row()));
 }
 
 void TapePanel::contextMenuEvent(QContextMenuEvent* event) {

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace zumivo {
 
+class TapeModel;
+
 class TapePanel final : public QAbstractItemView {
   Q_OBJECT
 
@@ -27,6 +29,17 @@ class TapePanel final : public QAbstractItemView {
   void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
   // The selected row, -1 when none.
   int CurrentRow() const;
+  // The live tape, shown below the earlier runs (whose rows come first in
+  // the panel's model).  Its lines are the ones the user can correct.
+  void SetLiveTape(const TapeModel* live) { live_ = live; }
+  const TapeModel* LiveTape() const { return live_; }
+  // Whether the earlier runs hold notes, so that the note column shows.
+  void SetHistoryNotes(bool notes) { historyNotes_ = notes; }
+  // The live tape's line that a row of the panel shows; -1 for a row of an
+  // earlier run.
+  int LineOfRow(int row) const;
+  // The selected live line, or -1.
+  int CurrentLine() const { return LineOfRow(CurrentRow()); }
 
   int RowHeight() const;
   // Where the columns are, in viewport coordinates: the amounts end at
@@ -40,8 +53,9 @@ class TapePanel final : public QAbstractItemView {
   QModelIndex indexAt(const QPoint& point) const override;
 
  signals:
-  void CorrectAsked(int row);
-  void DeleteAsked(int row);
+  // Ask for a line of the live tape.
+  void CorrectAsked(int line);
+  void DeleteAsked(int line);
   void Left();  // Escape: back to the display
 
  protected:
@@ -65,6 +79,8 @@ class TapePanel final : public QAbstractItemView {
   int NoteWidth() const;
 
   QMenu* contextMenu_ = nullptr;
+  const TapeModel* live_ = nullptr;
+  bool historyNotes_ = false;
 };
 
 }  // namespace zumivo

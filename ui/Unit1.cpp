@@ -3,26 +3,37 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
+#include <QConcatenateTablesProxyModel>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 
+#include "DecimalSelector.h"
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
 #include "FormLayout.h"
 #include "Identity.h"
 #include "JapaneseFont.h"
+#include "MathErrors.h"
 #include "MenuBarStyle.h"
 #include "NumberRow.h"
 #include "StoredSettings.h"
 #include "TapeFile.h"
+#include "TapeFileText.h"
+#include "TapePrint.h"
 #include "VersionBox.h"
 
 using namespace zumivo::layout;
@@ -70,6 +81,7 @@ void TForm1::BuildSettings() {
     choice->setChecked(static_cast<zumivo::Decimals>(choice->data().toInt()) == stored.decimals);
   calculator_.SetOptions({Repeat1->isChecked(), stored.numberRow, stored.decimals});
   tapeModel_->SetDecimals(stored.decimals);
+  tapeHistory_->SetDecimals(stored.decimals);
 
   NumberRowHint1 = new QLabel(QStringLiteral("キーボード上段の数字は計算に入っていません。"
                                              "使うには 編集 → 数字キーで計算 をオンにします。"),
@@ -93,6 +105,7 @@ void TForm1::ApplySettings() {
   zumivo::StoreSettings(options);
   if (!decimalsChanged) return;
   tapeModel_->SetDecimals(options.decimals);
+  tapeHistory_->SetDecimals(options.decimals);
   FitDisplayWidth();
 }
 
@@ -135,6 +148,8 @@ void TForm1::BuildMenu() {
   N3 = Edit5->addSeparator();
   TapeCopy1 = Edit5->addAction(QStringLiteral("テープをコピー"));
   TapeSave1 = Edit5->addAction(QStringLiteral("テープを保存..."));
+  TapeOpen1 = Edit5->addAction(QStringLiteral("テープを開く..."));
+  TapePrint1 = Edit5->addAction(QStringLiteral("テープを印刷..."));
   TapeClear1 = Edit5->addAction(QStringLiteral("テープをクリア"));
   N4 = Edit5->addSeparator();
   Tape1 = Edit5->addAction(QStringLiteral("テープ"));
@@ -154,6 +169,8 @@ void TForm1::BuildMenu() {
                                                     {N3, "N3"},
                                                     {TapeCopy1, "TapeCopy1"},
                                                     {TapeSave1, "TapeSave1"},
+                                                    {TapeOpen1, "TapeOpen1"},
+                                                    {TapePrint1, "TapePrint1"},
                                                     {TapeClear1, "TapeClear1"},
                                                     {N4, "N4"},
                                                     {Tape1, "Tape1"}};
@@ -174,6 +191,8 @@ void TForm1::BuildMenu() {
   Wire(Tape1, &TForm1::Tape1Click);
   Wire(TapeCopy1, &TForm1::TapeCopy1Click);
   Wire(TapeSave1, &TForm1::TapeSave1Click);
+  Wire(TapeOpen1, &TForm1::TapeOpen1Click);
+  Wire(TapePrint1, &TForm1::TapePrint1Click);
   Wire(TapeClear1, &TForm1::TapeClear1Click);
 }
 
@@ -241,7 +260,12 @@ void TForm1::BuildTape() {
   TapeList1 = new zumivo::TapePanel(centralWidget());
   TapeList1->setObjectName(QStringLiteral("TapeList1"));
   TapeList1->setGeometry(kTapeGeometry);
-  TapeList1->setModel(tapeModel_.get());
+  tapeHistory_ = new zumivo::TapeHistoryModel(calculator_.NumberSeparators(), this);
+  tapeShown_ = new QConcatenateTablesProxyModel(this);
+  tapeShown_->addSourceModel(tapeHistory_);
+  tapeShown_->addSourceModel(tapeModel_.get());
+  TapeList1->setModel(tapeShown_);
+  TapeList1->SetLiveTape(tapeModel_.get());
   TapeList1->setAccessibleName(QStringLiteral("Tape"));
   TapeList1->setAccessibleDescription(
       QStringLiteral("Every amount, operator and total, newest at the bottom."));
@@ -259,7 +283,7 @@ void TForm1::BuildTape() {
 
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
-  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeClear1});
+  TapePopup1->addActions({TapeCopy1, TapeSave1, TapeOpen1, TapePrint1, TapeClear1});
   TapePopup1->addSeparator();
   TapePopup1->addActions({TapeEditor1->Correct1, TapeEditor1->Delete1, TapeEditor1->Note1});
   TapePopup1->addSeparator();
@@ -343,8 +367,49 @@ void TForm1::Tape1Click() {
   resize(width(), grown);
 }
 
+TForm1::~TForm1() {
+  // The restore's thread hands its result to this window: it ends first.
+  if (restoring_.valid()) restoring_.wait();
+}
+
+// The kept tape is read in a thread of its own, so that the window maps as
+// soon as it would without one (a million kept lines take a second to read
+// on a slow disk); the keys work meanwhile, and what they add to the tape is
+// kept once the reading is done.
+void TForm1::KeepTape(const QString& folder) {
+  zumivo::KeptTapeOptions options;
+  options.startedAt = QDateTime::currentSecsSinceEpoch();
+  keptTape_ = std::make_unique<zumivo::KeptTape>(folder.toStdString(), options);
+  restoring_ = std::async(std::launch::async, [this, kept = keptTape_.get()] {
+    auto restored = std::make_shared<zumivo::RestoredTape>(kept->Open());
+    QMetaObject::invokeMethod(
+        this, [this, restored] { ShowRestoredTape(std::move(*restored)); }, Qt::QueuedConnection);
+  });
+}
+
+void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
+  tapeHistory_->AddRuns(std::move(restored.runs));
+  TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
+  keptTape_->Follow(calculator_.GetTape());
+  tapeRestored_ = true;
+  emit TapeRestored();
+  if (restored.damage.empty()) return;
+  QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。")
+                    .arg(QString::fromStdString(restored.damage));
+  if (!restored.asidePath.empty())
+    why += QStringLiteral("読めなかった部分は %1 に残しました。")
+               .arg(QString::fromStdString(restored.asidePath));
+  else
+    why += QStringLiteral("テープは保存されません: %1").arg(QString::fromStdString(restored.error));
+  zumivo::ShowException(this, std::runtime_error(why.toStdString()));
+}
+
+QString TForm1::TapeText() const {
+  return tapeHistory_->PlainText() + tapeModel_->PlainText();
+}
+
 void TForm1::TapeCopy1Click() {
-  QGuiApplication::clipboard()->setText(tapeModel_->PlainText());
+  QGuiApplication::clipboard()->setText(TapeText());
 }
 
 void TForm1::TapeSave1Click() {
@@ -354,8 +419,128 @@ void TForm1::TapeSave1Click() {
   if (!path.isEmpty()) SaveTapeTo(path);
 }
 
+QString TForm1::TapeFileText() const {
+  std::string text;
+  const auto& runs = tapeHistory_->Runs();
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    for (std::size_t i = 0; i < runs[run].lines.size(); ++i) {
+      const auto extra = runs[run].extras.find(i);
+      zumivo::AppendTapeFileLine(text, runs[run].lines[i],
+                                 extra == runs[run].extras.end() ? nullptr : &extra->second,
+                                 calculator_.NumberSeparators(), Options().decimals);
+    }
+    zumivo::AppendTapeFileDivider(text, tapeHistory_->Labels()[run].toStdString());
+  }
+  const zumivo::Tape& tape = calculator_.GetTape();
+  for (std::size_t i = 0; i < tape.Size(); ++i)
+    zumivo::AppendTapeFileLine(text, tape[i], tape.Extra(i), calculator_.NumberSeparators(),
+                               Options().decimals);
+  return QString::fromStdString(text);
+}
+
+namespace {
+
+zumivo::PrintedRun PrintedRunOf(
+    const std::vector<zumivo::TapeLine>& lines,
+    const std::function<const zumivo::TapeLineExtra*(std::size_t)>& extra, QString label,
+    const zumivo::Separators& separators, zumivo::Decimals decimals) {
+  zumivo::PrintedRun run;
+  run.lines.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const zumivo::TapeLine& line = lines[i];
+    const std::string_view mark = zumivo::MarkText(line.mark);
+    const zumivo::TapeLineExtra* e = extra(i);
+    run.lines.push_back(
+        {zumivo::IsFailure(line.mark)
+             ? zumivo::ExceptionBoxText(zumivo::FailureMessage(line.mark))
+             : QString::fromStdString(zumivo::FormatDisplay(line.amount, separators, decimals)),
+         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
+         e ? QString::fromStdString(e->note) : QString()});
+  }
+  double total = 0;
+  run.total = zumivo::RunningTotal(lines, total)
+                  ? QString::fromStdString(zumivo::FormatDisplay(total, separators, decimals))
+                  : zumivo::ExceptionBoxText(zumivo::EOverflow().what());
+  run.label = std::move(label);
+  return run;
+}
+
+}  // namespace
+
+void TForm1::PrintTapeOn(QPrinter& printer) const {
+  std::vector<zumivo::PrintedRun> runs;
+  const auto& history = tapeHistory_->Runs();
+  for (std::size_t r = 0; r < history.size(); ++r) {
+    runs.push_back(PrintedRunOf(
+        history[r].lines,
+        [&](std::size_t i) -> const zumivo::TapeLineExtra* {
+          const auto it = history[r].extras.find(i);
+          return it == history[r].extras.end() ? nullptr : &it->second;
+        },
+        tapeHistory_->Labels()[r], calculator_.NumberSeparators(), Options().decimals));
+  }
+  const zumivo::Tape& tape = calculator_.GetTape();
+  runs.push_back(PrintedRunOf(
+      tape.Lines(), [&](std::size_t i) { return tape.Extra(i); }, QString(),
+      calculator_.NumberSeparators(), Options().decimals));
+  zumivo::PrintTape(printer, runs,
+                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+void TForm1::TapePrint1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(QStringLiteral("テープを印刷"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* p) { PrintTapeOn(*p); });
+  preview.exec();
+}
+
+void TForm1::TapeOpen1Click() {
+  const QString path = QFileDialog::getOpenFileName(
+      this, QStringLiteral("テープを開く"), QString(),
+      QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  if (!path.isEmpty()) OpenTapeFrom(path);
+}
+
+bool TForm1::OpenTapeFrom(const QString& path) {
+  const auto refuse = [&](const QString& why) {
+    zumivo::ShowException(
+        this,
+        std::runtime_error(
+            QStringLiteral("テープを開けませんでした（%1）: %2").arg(path, why).toStdString()));
+    return false;
+  };
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+  if (file.size() > static_cast<qint64>(zumivo::kMaxTapeFileBytes))
+    return refuse(QStringLiteral("too large for a tape"));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
+  zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()),
+                                                   calculator_.NumberSeparators());
+  if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
+  const QString name = QFileInfo(path).fileName();
+  for (std::size_t run = 0; run < opened.runs.size(); ++run) {
+    const QString label = QString::fromStdString(opened.labels[run]);
+    tapeHistory_->AddRun(std::move(opened.runs[run]), label.isEmpty() ? name : label);
+  }
+  TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
+  if (!opened.disagreements.empty()) {
+    QStringList lines;
+    for (std::size_t i = 0; i < opened.disagreements.size() && i < 10; ++i)
+      lines << QString::fromStdString(opened.disagreements[i]);
+    if (opened.disagreements.size() > 10)
+      lines << QStringLiteral("... (%1)").arg(opened.disagreements.size());
+    zumivo::ShowException(this, std::runtime_error(QStringLiteral("%1 の数字が合いません:\n%2")
+                                                       .arg(name, lines.join(u'\n'))
+                                                       .toStdString()));
+  }
+  return true;
+}
+
 bool TForm1::SaveTapeTo(const QString& path) {
-  const QString why = zumivo::SaveTextFile(path, tapeModel_->PlainText());
+  const QString why = zumivo::SaveTextFile(path, TapeFileText());
   if (why.isEmpty()) return true;
   zumivo::ShowException(
       this,
@@ -365,7 +550,23 @@ bool TForm1::SaveTapeTo(const QString& path) {
 }
 
 void TForm1::TapeClear1Click() {
-  TapeEditor1->ClearTape();
+  if (!tapeHistory_->IsEmpty() &&
+      QMessageBox::question(
+          this, QStringLiteral("テープをクリア"),
+          QStringLiteral("前回までのテープも消去されます。テープをクリアしますか?"),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return;
+  // The earlier runs go with the live tape, and come back with it on 元に戻す.
+  auto removed = std::make_shared<zumivo::TapeHistoryModel::Removed>();
+  TapeEditor1->ClearTape(
+      [this, removed] {
+        *removed = tapeHistory_->TakeAll();
+        TapeList1->SetHistoryNotes(false);
+      },
+      [this, removed] {
+        tapeHistory_->Restore(std::move(*removed));
+        TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
+      });
 }
 
 std::string TForm1::Text() const {

@@ -5,20 +5,25 @@
 #pragma once
 
 #include <QMainWindow>
+#include <future>
 #include <memory>
 
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
+#include "KeptTape.h"
 #include "TapeEditor.h"
+#include "TapeHistoryModel.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
 #include "TotalButton.h"
 
 class QAction;
+class QConcatenateTablesProxyModel;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 
 class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   Q_OBJECT
@@ -27,6 +32,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // The display and the tape write and read numbers with separators (the
   // user's numeric conventions; "," and "." by default).
   explicit TForm1(const zumivo::Separators& separators = {}, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Components.  Owned by the form through Qt's parent tree.
   zumivo::DisplayMemo* Memo1;
@@ -48,10 +54,12 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* N3;
   QAction* TapeCopy1;
   QAction* TapeSave1;
+  QAction* TapeOpen1;
+  QAction* TapePrint1;
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
-  QMenu* TapePopup1;  // the panel's context menu: the same three, then the line commands
+  QMenu* TapePopup1;  // the panel's context menu: the tape commands, then the line commands
   zumivo::TapePanel* TapeList1;
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
   zumivo::TapeEditor* TapeEditor1;
@@ -72,13 +80,35 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void Tape1Click();
   void TapeCopy1Click();
   void TapeSave1Click();
+  void TapeOpen1Click();
+  void TapePrint1Click();
   void TapeClear1Click();
 
   // Writes the tape's text to path; a failure is shown in the error box and
   // leaves no file behind.  Returns whether it was written.
   bool SaveTapeTo(const QString& path);
+  // Shows the tape file at path as history above a divider naming the file.
+  // A file that is no whole tape is refused in a box and changes nothing;
+  // figures that do not add up are listed in a box.  Returns whether it
+  // was opened.
+  bool OpenTapeFrom(const QString& path);
+  // Paints the whole tape (history and live) on printer: what the print
+  // dialog's preview, its printers and its PDF file get.
+  void PrintTapeOn(QPrinter& printer) const;
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
+  // The earlier runs shown above the live tape.
+  const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
+  // Shows the tape kept in folder as history and keeps this run's tape there
+  // from now on.  The kept tape is read in the background: TapeRestored()
+  // is emitted once it is shown; a damaged kept tape is then reported in a
+  // box.
+  void KeepTape(const QString& folder);
+  bool IsTapeRestored() const { return tapeRestored_; }
 
+ signals:
+  void TapeRestored();
+
+ public:
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
   zumivo::Calculator& Calculator() { return calculator_; }
   const zumivo::CalculatorOptions& Options() const { return calculator_.Options(); }
@@ -102,6 +132,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void BuildMenu();
   void BuildControls();
   void BuildTape();
+  void ShowRestoredTape(zumivo::RestoredTape restored);
+  // What the panel shows, as text: the history, then the live tape.
+  QString TapeText() const;
+  // The same as a tape file: every line's exact amount, note and dividers.
+  QString TapeFileText() const;
   void BuildSettings();
   // The settings as the menu shows them, handed to the calculator, the tape
   // and the display's width, and kept for the next run.
@@ -114,5 +149,12 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Goes before the calculator whose tape it reads; the panel lets go of it
   // when it goes.
   std::unique_ptr<zumivo::TapeModel> tapeModel_;
+  zumivo::TapeHistoryModel* tapeHistory_ = nullptr;
+  // The history, then the live tape: what the panel shows.
+  QConcatenateTablesProxyModel* tapeShown_ = nullptr;
+  // Follows the calculator's tape, so it goes first.
+  std::unique_ptr<zumivo::KeptTape> keptTape_;
+  std::future<void> restoring_;
+  bool tapeRestored_ = false;
   int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "ExceptionBox.h"
 #include "Startup.h"
+#include "StateFolder.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   zumivo::ReportFailures(nullptr, [&] {
     const zumivo::Separators separators = zumivo::SetUpApplication();
     TForm1 form(separators);
+    form.KeepTape(zumivo::StateFolder());
     zumivo::ApplyCommandLine(form, commandLine);
     form.show();
     form.activateWindow();

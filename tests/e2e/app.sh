@@ -46,8 +46,12 @@ click_version_item() { click_at $((DX + 43)) $((DY - 18)); }
 refocus() { click_at $((DX + DW - 10)) $((DY - 18)); }
 if [ "$P" == wayland ]; then E2E_REFOCUS=refocus; fi
 
+# Each start keeps its tape in a state folder of its own, so that no check
+# sees a tape an earlier start kept (and the user's own is never touched); a
+# script that restarts the program on purpose names one in E2E_STATE_HOME.
 start_app() {  # start_app [OPTION...]
-  "$ZUMIVO" "$@" >"$ARTIFACTS/$P-zumivo${1:-}.log" 2>&1 &
+  XDG_STATE_HOME=${E2E_STATE_HOME:-$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-state.XXXXXX")} \
+    "$ZUMIVO" "$@" >"$ARTIFACTS/$P-zumivo${1:-}.log" 2>&1 &
   APP_PID=$!
   if [ "$P" == x11 ]; then
     retry 100 at_least_windows 1 || { echo "the window did not appear"; return 1; }

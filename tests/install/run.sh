@@ -89,6 +89,10 @@ if ZUMIVO=/usr/bin/zumivo tests/e2e/number_row.sh; then
   pass "number-row and decimals end-to-end against /usr/bin/zumivo"
 else fail "number-row and decimals end-to-end against /usr/bin/zumivo"; fi
 
+echo "# the kept tape against /usr/bin/zumivo"
+if ZUMIVO=/usr/bin/zumivo tests/e2e/kept_tape.sh; then pass "kept tape against /usr/bin/zumivo"
+else fail "kept tape against /usr/bin/zumivo"; fi
+
 echo "# removing"
 dpkg_retry dpkg -r zumivo || fail "dpkg -r zumivo"
 status=$(dpkg-query -W -f='${db:Status-Status}' zumivo 2>/dev/null)

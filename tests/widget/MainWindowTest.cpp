@@ -173,6 +173,8 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       {form->N3, "", ""},
       {form->TapeCopy1, "テープをコピー", ""},
       {form->TapeSave1, "テープを保存...", ""},
+      {form->TapeOpen1, "テープを開く...", ""},
+      {form->TapePrint1, "テープを印刷...", ""},
       {form->TapeClear1, "テープをクリア", ""},
       {form->TapeEditor1->Correct1, "訂正...", ""},
       {form->N4, "", ""},

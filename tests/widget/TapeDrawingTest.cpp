@@ -42,7 +42,8 @@ void TapeDrawingTest::amountsEndAtTheRightEdge() {
   const QColor background = image.pixelColor(viewport->width() / 2, viewport->height() - 2);
   const int rightEdge = viewport->width() - 1;
   for (int row = 0; row < 2; ++row) {
-    const QRect rect = form->TapeList1->visualRect(form->TapeLines().index(row, 0));
+    // The panel shows the history (none here) and then these lines.
+    const QRect rect = form->TapeList1->visualRect(form->TapeList1->model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
     const int ink = RightmostInk(image, rect, background);
     QVERIFY2(ink >= 0, "a row with nothing drawn");

@@ -103,7 +103,7 @@ void TapeEditsWindowTest::panelFollowsTheNewestLineAtAnyLength() {
     form->Memo1KeyUp(add);
     QCoreApplication::processEvents();
   }
-  const QModelIndex newest = form->TapeLines().index(lines - 1, 0);
+  const QModelIndex newest = form->TapeList1->model()->index(lines - 1, 0);
   QVERIFY(form->TapeList1->viewport()->rect().contains(form->TapeList1->visualRect(newest)));
   QCOMPARE(bar->value(), bar->maximum());
   // Scrolled up to read: the view stays; back at the bottom: it follows.
@@ -117,7 +117,7 @@ void TapeEditsWindowTest::panelFollowsTheNewestLineAtAnyLength() {
   QCoreApplication::processEvents();
   QCOMPARE(bar->value(), bar->maximum());
   QVERIFY(form->TapeList1->viewport()->rect().contains(
-      form->TapeList1->visualRect(form->TapeLines().index(lines + 1, 0))));
+      form->TapeList1->visualRect(form->TapeList1->model()->index(lines + 1, 0))));
 }
 
 void TapeEditsWindowTest::panelGrowsWithTheWindowAndStaysOnTheScreen() {
@@ -157,8 +157,8 @@ void TapeEditsWindowTest::amountsEndInOneColumnWhateverTheMark() {
   QCOMPARE(form->TapeLines().MarkText(2), QStringLiteral("*"));
   QCoreApplication::processEvents();
   const QImage panel = form->TapeList1->viewport()->grab().toImage();
-  const QRect diamond = form->TapeList1->visualRect(form->TapeLines().index(1, 0));
-  const QRect star = form->TapeList1->visualRect(form->TapeLines().index(2, 0));
+  const QRect diamond = form->TapeList1->visualRect(form->TapeList1->model()->index(1, 0));
+  const QRect star = form->TapeList1->visualRect(form->TapeList1->model()->index(2, 0));
   // The amounts' part of the rows: everything left of the mark column.
   const int amounts = form->TapeList1->MarkLeft() * panel.devicePixelRatio();
   const qreal ratio = panel.devicePixelRatio();
@@ -205,8 +205,9 @@ void TapeEditsWindowTest::correctionByKeyboardOnly() {
   QCOMPARE(form->State().Sum, 1354.0);
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("1,254\t+\n100\t+\n1,354\t◇\n"));
   QVERIFY(form->TapeLines().Corrected(0));
-  QCOMPARE(form->TapeLines().data(form->TapeLines().index(0, 0), Qt::ToolTipRole).toString(),
-           QStringLiteral("訂正前: 1,245"));
+  QCOMPARE(
+      form->TapeLines().data(form->TapeList1->model()->index(0, 0), Qt::ToolTipRole).toString(),
+      QStringLiteral("訂正前: 1,245"));
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("7"));
   Key(Qt::Key_Escape, Qt::NoModifier);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
@@ -246,17 +247,17 @@ void TapeEditsWindowTest::resultLinesSayWhyTheyCannotBeCorrected() {
   boxes = std::make_unique<ModalBoxCatcher>();
   form->Tape1->trigger();
   Keypad("3*4+");  // 3 ×, 4 =, 12 +
-  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeLines().index(2, 0),
+  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(2, 0),
                                                      QItemSelectionModel::ClearAndSelect);
   QVERIFY(!form->TapeEditor1->Correct1->isEnabled());
   QVERIFY(!form->TapeEditor1->Delete1->isEnabled());
   QTest::mouseDClick(form->TapeList1->viewport(), Qt::LeftButton, {},
-                     form->TapeList1->visualRect(form->TapeLines().index(2, 0)).center());
+                     form->TapeList1->visualRect(form->TapeList1->model()->index(2, 0)).center());
   QCOMPARE(boxes->Seen().size(), std::size_t(1));
   QVERIFY2(boxes->Seen()[0].text.startsWith(QStringLiteral("この行は計算の結果です")),
            qPrintable(boxes->Seen()[0].text));
   // The × line holds a keyed amount, but only + and - lines can go.
-  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeLines().index(0, 0),
+  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(0, 0),
                                                      QItemSelectionModel::ClearAndSelect);
   QVERIFY(form->TapeEditor1->Correct1->isEnabled());
   QVERIFY(!form->TapeEditor1->Delete1->isEnabled());
@@ -268,7 +269,7 @@ void TapeEditsWindowTest::deleteNoteUndoAndRedo() {
   Keypad("40+40+2+");  // 40 keyed twice
   form->TapeEditor1->SetNote(2, QStringLiteral("切手"));
   form->TapeList1->setFocus();
-  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeLines().index(1, 0),
+  form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(1, 0),
                                                      QItemSelectionModel::ClearAndSelect);
   Key(Qt::Key_Delete, Qt::NoModifier);
   QCOMPARE(form->State().Sum, 42.0);

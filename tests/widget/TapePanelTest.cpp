@@ -143,9 +143,10 @@ void TapePanelTest::panelListsTheKeysAndCopiesAndClears() {
   Type("Right");
   QCOMPARE(tape.rowCount(), 1);
   QCOMPARE(tape.AmountText(0) + tape.MarkText(0), QStringLiteral("1,246◇"));
-  // The context menu offers the same three commands first, then the line's.
-  QCOMPARE(form->TapePopup1->actions().mid(0, 3),
-           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeClear1}));
+  // The context menu offers the five tape commands first, then the line's.
+  QCOMPARE(form->TapePopup1->actions().mid(0, 5),
+           (QList<QAction*>{form->TapeCopy1, form->TapeSave1, form->TapeOpen1, form->TapePrint1,
+                            form->TapeClear1}));
 }
 
 void TapePanelTest::panelFollowsTheNewestLineUnlessScrolledUp() {
@@ -172,7 +173,10 @@ void TapePanelTest::saveWritesTheTape() {
   QVERIFY(form->SaveTapeTo(path));
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("5\t+\n2\t-\n3\t◇\n"));
+  // The display's amount, the mark, the note, the amount's 64 bits.
+  QCOMPARE(QString::fromUtf8(file.readAll()),
+           QStringLiteral("5\t+\t\t4014000000000000\n2\t-\t\t4000000000000000\n"
+                          "3\t◇\t\t4008000000000000\n"));
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("5\t+\n2\t-\n3\t◇\n"));
   QVERIFY(boxes->Seen().empty());
 }

@@ -1,0 +1,140 @@
+// The kept tape's cost: a keypad + release with the journal following the
+// tape (write and fdatasync, and write alone) against the same key with no
+// journal, in one run; and the journal's bytes per kept line.
+//
+//   build/bench/journal_bench                      # the figures
+//   build/bench/journal_bench --make DIR LINES     # a journal of LINES lines
+//                                                  # in DIR (for start-up)
+//
+// The journal is written under $TMPDIR (/tmp by default): run it where the
+// user's state folder would be, on the same kind of disk.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Calculator.h"
+#include "HeadlessTextBox.h"
+#include "KeptTape.h"
+
+namespace {
+
+using namespace zumivo;
+namespace fs = std::filesystem;
+
+std::string TemporaryFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/zumivo-journal-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+// 0: no journal; 1: write, fdatasync in the background (the program's way);
+// 2: write only; 3: write and fdatasync in the key's path.
+void BM_KeypadAddRelease(benchmark::State& state) {
+  const std::string folder = TemporaryFolder();
+  HeadlessTextBox box;
+  Calculator calculator(box);
+  std::unique_ptr<KeptTape> kept;
+  if (state.range(0) != 0) {
+    KeptTapeOptions options;
+    options.sync = state.range(0) == 1;  // 3 syncs below, in the loop
+    kept = std::make_unique<KeptTape>(folder, options);
+    kept->Open();
+    kept->Follow(calculator.GetTape());
+  }
+  // The same file once more, to sync it in the key's path.
+  const int journal = ::open((folder + "/" + KeptTape::kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+  box.SetClipboard("1234.5");
+  calculator.Paste();
+  calculator.Memo1KeyUp(vk::Add);
+  for (auto _ : state) {
+    calculator.Memo1KeyUp(vk::Add);
+    Tape& tape = calculator.GetTape();
+    if (state.range(0) == 3) ::fdatasync(journal);
+    if (tape.Size() == 1u << 14) tape.Clear();
+  }
+  benchmark::DoNotOptimize(calculator.State().Sum);
+  kept.reset();
+  if (journal >= 0) ::close(journal);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_KeypadAddRelease)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      ns_[run.run_name.args] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double off = ns_["0"];
+    if (off <= 0) return;
+    const char* const ways[] = {"", "write, background fdatasync (the program's way)", "write only",
+                                "write and fdatasync in the key's path"};
+    for (const char* arg : {"1", "2", "3"})
+      std::printf("keypad + with the journal (%s) / without: %.1fx (%.0f ns of %.0f ns)\n",
+                  ways[arg[0] - '0'], ns_[arg] / off, ns_[arg], off);
+  }
+
+ private:
+  std::map<std::string, double> ns_;  // args: ns
+};
+
+// Keys lines with keypad + into a journal in folder, without syncing.
+void MakeJournal(const std::string& folder, std::size_t lines, bool withNotes) {
+  KeptTapeOptions options;
+  options.sync = false;
+  options.startedAt = 1'800'000'000;
+  KeptTape kept(folder, options);
+  kept.Open();
+  HeadlessTextBox box;
+  Calculator calculator(box);
+  kept.Follow(calculator.GetTape());
+  box.SetClipboard("1234.5");
+  calculator.Paste();
+  while (calculator.GetTape().Size() < lines) {
+    calculator.Memo1KeyUp(vk::Add);
+    const std::size_t last = calculator.GetTape().Size() - 1;
+    if (withNotes && last % 10 == 0) calculator.GetTape().SetNote(last, "交通費");
+  }
+}
+
+void ReportBytesPerLine() {
+  constexpr std::size_t kLines = 1'000'000;
+  for (const bool notes : {false, true}) {
+    const std::string folder = TemporaryFolder();
+    MakeJournal(folder, kLines, notes);
+    const auto bytes = fs::file_size(folder + "/" + KeptTape::kFileName);
+    std::printf("journal of %zu lines%s: %.1f MB, %.1f bytes per kept line\n", kLines,
+                notes ? " (a note on every 10th)" : "", bytes / 1e6,
+                static_cast<double>(bytes) / kLines);
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--make") {
+    MakeJournal(argv[2], std::stoul(argv[3]), false);
+    return 0;
+  }
+  ReportBytesPerLine();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

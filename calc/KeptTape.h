@@ -1,0 +1,91 @@
+// The kept tape on disk: restores the tape of earlier runs at start, then
+// writes every change to the live tape to the journal as it happens (see
+// TapeJournal.h for the format).
+//
+// Each change is one write(2) in the key's own path: once it returns the
+// kernel has the bytes, so a crash, SIGKILL or the display server going
+// away loses nothing.  A thread of the journal's own then calls fdatasync
+// as soon as there is something new, so that a power cut loses at most the
+// lines keyed during the last sync (a few milliseconds: the line being
+// written).  The sync stays out of the key's path because it can take 5 ms
+// on a busy disk and far longer on a spinning one (bench/journal_bench.cpp
+// measures both ways); the write alone costs the key some microseconds.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TapeJournal.h"
+#include "TapeObserver.h"
+
+namespace zumivo {
+
+class Tape;
+
+struct KeptTapeOptions {
+  std::int64_t startedAt = 0;  // this run's start, seconds since 1970 (UTC)
+  // Past this size a journal is rewritten at start, when rewriting would at
+  // least halve it (cleared and corrected lines dropped).
+  std::uint64_t compactAbove = 4u << 20;
+  bool sync = true;  // fdatasync after each change, in the background
+};
+
+// What the journal held at start.
+struct RestoredTape {
+  std::vector<KeptRun> runs;  // the earlier runs, oldest first
+  std::string damage;         // why part of the journal could not be read
+  std::string asidePath;      // where that part was kept; "" when none
+  std::string error;          // why the tape cannot be kept; "" when it is
+};
+
+class KeptTape final : private TapeObserver {
+ public:
+  // The journal file inside folder.
+  static constexpr const char* kFileName = "tape.journal";
+
+  explicit KeptTape(std::string folder, KeptTapeOptions options = {});
+  ~KeptTape() override;
+  KeptTape(const KeptTape&) = delete;
+  KeptTape& operator=(const KeptTape&) = delete;
+
+  // Creates the folder (0700) and the journal (0600) when missing, reads the
+  // earlier runs and makes the journal ready for this run.  A damaged rest
+  // is moved into a file next to the journal and the journal cut to its
+  // sound part.  When another running copy of the program keeps the tape,
+  // its runs are read but this run is not kept.
+  RestoredTape Open();
+  // From now on every change to tape is kept, and the lines it holds
+  // already are kept now.  tape must outlive this.
+  void Follow(Tape& tape);
+  // Why writing stopped ("" while every change was kept).
+  const std::string& WriteError() const { return writeError_; }
+  std::string JournalPath() const { return folder_ + "/" + kFileName; }
+
+ private:
+  void LinesAppended(std::size_t from) override;
+  void LinesReplaced(std::size_t from, std::size_t oldSize) override;
+  void NoteChanged(std::size_t line) override;
+  void Cleared() override;
+  void AppendLines(std::string& records, std::size_t from) const;
+  void Write(std::string records);
+  void SyncWhileOpen();
+
+  std::string folder_;
+  KeptTapeOptions options_;
+  int fd_ = -1;
+  bool runWritten_ = false;
+  Tape* tape_ = nullptr;
+  std::string writeError_;
+  // The background sync: set when a write awaits its fdatasync.
+  std::mutex syncMutex_;
+  std::condition_variable syncWanted_;
+  bool unsynced_ = false;
+  bool closing_ = false;
+  std::thread syncer_;
+};
+
+}  // namespace zumivo

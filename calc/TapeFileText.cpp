@@ -1,0 +1,242 @@
+#include "TapeFileText.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+
+#include "Arithmetic.h"
+#include "DecimalSelector.h"
+#include "FormatDisplay.h"
+#include "MathErrors.h"
+
+namespace zumivo {
+
+namespace {
+
+constexpr std::string_view kDividerStart = "── ";
+constexpr std::string_view kDividerEnd = " ──";
+constexpr TapeMark kMarks[] = {
+    TapeMark::Add,    TapeMark::Subtract,   TapeMark::Multiply,     TapeMark::Divide,
+    TapeMark::Equals, TapeMark::Total,      TapeMark::TotalCleared, TapeMark::AllClear,
+    TapeMark::Pasted, TapeMark::ZeroDivide, TapeMark::InvalidOp,    TapeMark::Overflow,
+};
+
+std::string Hex(double amount) {
+  char out[17];
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(amount);
+  for (int i = 0; i < 16; ++i) out[i] = "0123456789abcdef"[(bits >> (60 - 4 * i)) & 0xF];
+  return std::string(out, 16);
+}
+
+bool ReadHex(std::string_view text, double& amount) {
+  std::uint64_t bits = 0;
+  if (text.size() != 16) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + 16, bits, 16);
+  if (error != std::errc() || end != text.data() + 16) return false;
+  amount = std::bit_cast<double>(bits);
+  return true;
+}
+
+std::string EscapeNote(std::string_view note) {
+  std::string out;
+  for (const char c : note) {
+    if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool UnescapeNote(std::string_view text, std::string& note) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      note += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    if (text[i] == 't')
+      note += '\t';
+    else if (text[i] == 'n')
+      note += '\n';
+    else if (text[i] == '\\')
+      note += '\\';
+    else
+      return false;
+  }
+  return true;
+}
+
+std::string AmountShown(const TapeLine& line, const Separators& separators,
+                        Decimals decimals = Decimals::Full) {
+  if (IsFailure(line.mark)) return std::string(FailureMessage(line.mark));
+  return FormatDisplay(line.amount, separators, decimals);
+}
+
+// Whether shown is the line's amount under any of the decimal selector's
+// settings: the file does not say which one it was saved under.
+bool ShownUnderSomeDecimals(const TapeLine& line, const Separators& separators,
+                            std::string_view shown) {
+  for (const Decimals decimals :
+       {Decimals::Full, Decimals::Zero, Decimals::Two, Decimals::Three, Decimals::Four})
+    if (AmountShown(line, separators, decimals) == shown) return true;
+  return false;
+}
+
+std::vector<std::string_view> Split(std::string_view line, char by) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = line.find(by);
+    parts.push_back(line.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    line.remove_prefix(at + 1);
+  }
+}
+
+// One tape line from its four columns; "" or why it is no tape line.
+std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra) {
+  const std::vector<std::string_view> columns = Split(text, '\t');
+  if (columns.size() != 4) return "not four tab-separated columns";
+  const std::vector<std::string_view> exact = Split(columns[3], '/');
+  if (!ReadHex(exact[0], line.amount)) return "no exact amount in the fourth column";
+  bool known = false;
+  for (const TapeMark mark : kMarks) {
+    if (MarkText(mark) != columns[1]) continue;
+    if (IsFailure(mark) && (exact.size() < 2 || exact[1] != FailureClassName(mark))) continue;
+    line.mark = mark;
+    known = true;
+    break;
+  }
+  if (!known) return "an unknown mark";
+  extra = {};
+  if (!UnescapeNote(columns[2], extra.note)) return "a note with a broken escape";
+  for (std::size_t i = IsFailure(line.mark) ? 2 : 1; i < exact.size(); ++i) {
+    if (exact[i].substr(0, 4) != "was:" || !ReadHex(exact[i].substr(4), extra.originalAmount))
+      return "an unknown addition to the exact amount";
+    extra.corrected = true;
+  }
+  return {};
+}
+
+// The + and - lines against the totals, within one run: where they differ.
+void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& separators,
+                 std::vector<std::string>& out) {
+  double total = 0;
+  for (std::size_t i = 0; i < run.lines.size(); ++i) {
+    const TapeLine& line = run.lines[i];
+    const std::string where = "line " + std::to_string(firstLine + i);
+    try {
+      switch (line.mark) {
+        case TapeMark::Add: total = Store(Add(total, line.amount)); break;
+        case TapeMark::Subtract: total = Store(Subtract(total, line.amount)); break;
+        case TapeMark::Pasted: total = line.amount; break;
+        case TapeMark::AllClear: total = 0; break;
+        case TapeMark::Total:
+        case TapeMark::TotalCleared:
+          if (std::bit_cast<std::uint64_t>(line.amount) != std::bit_cast<std::uint64_t>(total))
+            out.push_back(where + ": the total " + FormatDisplay(line.amount, separators) +
+                          ", the lines above add up to " + FormatDisplay(total, separators));
+          if (line.mark == TapeMark::TotalCleared) total = 0;
+          break;
+        default: break;
+      }
+    } catch (const EMathError&) {
+      out.push_back(where + ": the lines above overflow");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
+                        const Separators& separators, Decimals decimals) {
+  out += AmountShown(line, separators, decimals);
+  out += '\t';
+  out += MarkText(line.mark);
+  out += '\t';
+  if (extra) out += EscapeNote(extra->note);
+  out += '\t';
+  out += Hex(line.amount);
+  if (IsFailure(line.mark)) out += "/" + std::string(FailureClassName(line.mark));
+  if (extra && extra->corrected) out += "/was:" + Hex(extra->originalAmount);
+  out += '\n';
+}
+
+void AppendTapeFileDivider(std::string& out, std::string_view label) {
+  out += kDividerStart;
+  out += label;
+  out += kDividerEnd;
+  out += '\n';
+}
+
+bool RunningTotal(const std::vector<TapeLine>& lines, double& total) {
+  total = 0;
+  try {
+    for (const TapeLine& line : lines) {
+      switch (line.mark) {
+        case TapeMark::Add: total = Store(Add(total, line.amount)); break;
+        case TapeMark::Subtract: total = Store(Subtract(total, line.amount)); break;
+        case TapeMark::Pasted: total = line.amount; break;
+        case TapeMark::AllClear:
+        case TapeMark::TotalCleared: total = 0; break;
+        default: break;
+      }
+    }
+  } catch (const EMathError&) {
+    return false;
+  }
+  return true;
+}
+
+OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
+  OpenedTape opened;
+  if (text.size() > kMaxTapeFileBytes) {
+    opened.refusal = "too large for a tape";
+    return opened;
+  }
+  if (text.empty() || text.back() != '\n') {
+    opened.refusal = text.empty() ? "empty" : "cut short (its last line is not whole)";
+    return opened;
+  }
+  text.remove_suffix(1);
+  KeptRun run;
+  std::size_t lineNumber = 0, runStart = 1;
+  for (const std::string_view row : Split(text, '\n')) {
+    ++lineNumber;
+    if (row.starts_with(kDividerStart) && row.ends_with(kDividerEnd) &&
+        row.size() >= kDividerStart.size() + kDividerEnd.size() && row.find('\t') == row.npos) {
+      CheckTotals(run, runStart, separators, opened.disagreements);
+      opened.runs.push_back(std::move(run));
+      opened.labels.emplace_back(
+          row.substr(kDividerStart.size(), row.size() - kDividerStart.size() - kDividerEnd.size()));
+      run = {};
+      runStart = lineNumber + 1;
+      continue;
+    }
+    TapeLine line{};
+    TapeLineExtra extra;
+    if (const std::string why = ReadLine(row, line, extra); !why.empty()) {
+      opened = {};
+      opened.refusal = "line " + std::to_string(lineNumber) + ": " + why;
+      return opened;
+    }
+    if (!ShownUnderSomeDecimals(line, separators, Split(row, '\t')[0]))
+      opened.disagreements.push_back("line " + std::to_string(lineNumber) +
+                                     ": the amount shown is not " + AmountShown(line, separators));
+    if (extra.corrected || !extra.note.empty()) run.extras[run.lines.size()] = std::move(extra);
+    run.lines.push_back(line);
+  }
+  CheckTotals(run, runStart, separators, opened.disagreements);
+  if (!run.lines.empty()) {
+    opened.runs.push_back(std::move(run));
+    opened.labels.emplace_back();
+  }
+  return opened;
+}
+
+}  // namespace zumivo

@@ -1,0 +1,55 @@
+// The tape as a file: UTF-8 text that a person and a spreadsheet read, one
+// line per tape line, four tab-separated columns:
+//
+//   1,234.56 <tab> + <tab> rent <tab> 40934a3d70a3d70a
+//
+// the amount as the display shows it (a failure: as the box words it), the
+// mark, the note (tab, newline and backslash written \t, \n, \\), and the
+// amount's 64 bits in hex, so that reading the file back gives every amount
+// bit for bit.  The fourth column may carry more after a slash: the
+// failure's class name on a "!" line ("/EZeroDivide"), and on a corrected
+// line the amount first keyed ("/was:4093...").  A line "── label ──" ends
+// an earlier run (its start, or the file it came from).
+//
+// Reading never trusts the amounts: each shown amount must be what its bits
+// show under one of the decimal selector's settings (the file was saved
+// under one of them, and the bits stay exact whichever it was), and the + and - lines must rebuild
+// each total the ◇ and * lines give.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CalculatorOptions.h"
+#include "Separators.h"
+#include "TapeJournal.h"
+
+namespace zumivo {
+
+// Amounts are shown with separators and decimals, as the display shows them.
+void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
+                        const Separators& separators, Decimals decimals);
+void AppendTapeFileDivider(std::string& out, std::string_view label);
+
+struct OpenedTape {
+  // The runs in order, each with the label of the divider after it; the
+  // last run's label is "" when no divider followed it.
+  std::vector<KeptRun> runs;
+  std::vector<std::string> labels;
+  std::string refusal;                     // why the file is no tape; "" when it is
+  std::vector<std::string> disagreements;  // lines whose figures do not add up
+};
+
+// Larger files are refused: no day's tape comes near.
+inline constexpr std::size_t kMaxTapeFileBytes = 256u << 20;
+
+OpenedTape ReadTapeFile(std::string_view text, const Separators& separators);
+
+// The running total after these lines, as their + and - lines build it
+// (from 0, again from 0 after each * and C line, from each P line's amount);
+// false when it overflows.
+bool RunningTotal(const std::vector<TapeLine>& lines, double& total);
+
+}  // namespace zumivo

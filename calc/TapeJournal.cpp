@@ -1,0 +1,232 @@
+#include "TapeJournal.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace zumivo {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}();
+
+// The last mark a line may carry.
+constexpr std::uint8_t kLastMark = static_cast<std::uint8_t>(TapeMark::Overflow);
+constexpr std::size_t kRecordOverhead = 1 + 4 + 4;  // kind, length, checksum
+// The most of a note one record holds.
+constexpr std::size_t kMaxNote = kJournalMaxPayload - 17;
+
+void PutLE(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t GetLE(std::string_view in, std::size_t at, int bytes) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i)
+    value |= std::uint64_t{static_cast<unsigned char>(in[at + i])} << (8 * i);
+  return value;
+}
+
+std::string Record(JournalRecord kind, std::string_view payload) {
+  std::string out;
+  out.reserve(kRecordOverhead + payload.size());
+  out += static_cast<char>(kind);
+  PutLE(out, payload.size(), 4);
+  out += payload;
+  PutLE(out, Crc32(out), 4);
+  return out;
+}
+
+std::string_view NoteBytes(std::string_view note) {
+  return note.substr(0, kMaxNote);
+}
+
+// Applies one record's payload to the runs; false when it makes no sense.
+// left: the bytes after this record, at most that many lines more.
+bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector<KeptRun>& runs) {
+  if (kind == JournalRecord::Run) {
+    if (p.size() != 8) return false;
+    // The lines' storage is taken once, for as many lines as the rest could
+    // hold: a million-line run is read without copying its lines as it grows.
+    if (!runs.empty()) runs.back().lines.shrink_to_fit();
+    runs.push_back(KeptRun{static_cast<std::int64_t>(GetLE(p, 0, 8)), {}, {}});
+    runs.back().lines.reserve(left / (kRecordOverhead + 9));
+    return true;
+  }
+  if (kind == JournalRecord::Clear) {
+    if (!p.empty()) return false;
+    for (KeptRun& run : runs) {
+      run.lines.clear();
+      run.extras.clear();
+    }
+    return true;
+  }
+  // The other records change the run they follow.
+  if (runs.empty()) return false;
+  KeptRun& run = runs.back();
+  switch (kind) {
+    case JournalRecord::Line: {
+      if (p.size() < 9) return false;
+      const auto mark = static_cast<std::uint8_t>(p[8]);
+      if (mark > kLastMark) return false;
+      const double amount = std::bit_cast<double>(GetLE(p, 0, 8));
+      if (p.size() > 9) {
+        const auto flags = static_cast<std::uint8_t>(p[9]);
+        if (flags > 1) return false;
+        TapeLineExtra extra;
+        std::size_t at = 10;
+        if (flags & 1) {
+          if (p.size() < at + 8) return false;
+          extra.corrected = true;
+          extra.originalAmount = std::bit_cast<double>(GetLE(p, at, 8));
+          at += 8;
+        }
+        extra.note = std::string(p.substr(at));
+        run.extras[run.lines.size()] = std::move(extra);
+      }
+      run.lines.push_back(TapeLine{amount, static_cast<TapeMark>(mark)});
+      return true;
+    }
+    case JournalRecord::Truncate: {
+      if (p.size() != 8) return false;
+      const std::uint64_t from = GetLE(p, 0, 8);
+      if (from > run.lines.size()) return false;
+      run.lines.resize(from);
+      std::erase_if(run.extras, [from](const auto& e) { return e.first >= from; });
+      return true;
+    }
+    case JournalRecord::Note: {
+      if (p.size() < 8) return false;
+      const std::uint64_t line = GetLE(p, 0, 8);
+      if (line >= run.lines.size()) return false;
+      TapeLineExtra& extra = run.extras[line];
+      extra.note = std::string(p.substr(8));
+      if (extra.note.empty() && !extra.corrected) run.extras.erase(line);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+  crc = ~crc;
+  for (const char c : bytes)
+    crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+KeptJournal ReadJournal(std::string_view bytes) {
+  KeptJournal kept;
+  if (bytes.size() < kJournalMagic.size() || bytes.substr(0, 7) != kJournalMagic.substr(0, 7)) {
+    kept.damage = bytes.empty() ? "" : "not a kept tape";
+    return kept;
+  }
+  if (bytes[7] != kJournalMagic[7]) {
+    kept.damage = "written by a newer version of the program";
+    return kept;
+  }
+  std::size_t at = kJournalMagic.size();
+  while (at < bytes.size()) {
+    if (bytes.size() - at < kRecordOverhead) {
+      kept.damage = "cut short";
+      break;
+    }
+    const auto kind = static_cast<JournalRecord>(bytes[at]);
+    const std::uint64_t length = GetLE(bytes, at + 1, 4);
+    if (length > kJournalMaxPayload) {
+      kept.damage = "a record of impossible length";
+      break;
+    }
+    if (bytes.size() - at - kRecordOverhead < length) {
+      kept.damage = "cut short";
+      break;
+    }
+    const std::string_view covered = bytes.substr(at, 5 + length);
+    if (Crc32(covered) != GetLE(bytes, at + 5 + length, 4)) {
+      kept.damage = "a record fails its checksum";
+      break;
+    }
+    if (!Apply(kind, covered.substr(5), bytes.size() - at - kRecordOverhead - length, kept.runs)) {
+      kept.damage = "a record that makes no sense";
+      break;
+    }
+    at += kRecordOverhead + length;
+  }
+  kept.soundBytes = at;
+  if (!kept.runs.empty()) kept.runs.back().lines.shrink_to_fit();
+  std::erase_if(kept.runs, [](const KeptRun& run) { return run.lines.empty(); });
+  return kept;
+}
+
+std::string RunRecord(std::int64_t startedAt) {
+  std::string payload;
+  PutLE(payload, static_cast<std::uint64_t>(startedAt), 8);
+  return Record(JournalRecord::Run, payload);
+}
+
+std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra) {
+  std::string payload;
+  PutLE(payload, std::bit_cast<std::uint64_t>(line.amount), 8);
+  payload += static_cast<char>(line.mark);
+  if (extra && (extra->corrected || !extra->note.empty())) {
+    payload += static_cast<char>(extra->corrected ? 1 : 0);
+    if (extra->corrected) PutLE(payload, std::bit_cast<std::uint64_t>(extra->originalAmount), 8);
+    payload += NoteBytes(extra->note);
+  }
+  return Record(JournalRecord::Line, payload);
+}
+
+std::string TruncateRecord(std::uint64_t from) {
+  std::string payload;
+  PutLE(payload, from, 8);
+  return Record(JournalRecord::Truncate, payload);
+}
+
+std::string NoteRecord(std::uint64_t line, std::string_view note) {
+  std::string payload;
+  PutLE(payload, line, 8);
+  payload += NoteBytes(note);
+  return Record(JournalRecord::Note, payload);
+}
+
+std::string ClearRecord() {
+  return Record(JournalRecord::Clear, {});
+}
+
+std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
+  std::size_t size = kJournalMagic.size();
+  for (const KeptRun& run : runs) {
+    if (run.lines.empty()) continue;
+    size += kRecordOverhead + 8 + run.lines.size() * (kRecordOverhead + 9);
+    for (const auto& [line, extra] : run.extras) {
+      if (!extra.corrected && extra.note.empty()) continue;
+      size += 1 + (extra.corrected ? 8 : 0) + NoteBytes(extra.note).size();
+    }
+  }
+  return size;
+}
+
+std::string JournalOf(const std::vector<KeptRun>& runs) {
+  std::string out(kJournalMagic);
+  for (const KeptRun& run : runs) {
+    if (run.lines.empty()) continue;
+    out += RunRecord(run.startedAt);
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+      const auto it = run.extras.find(i);
+      out += LineRecord(run.lines[i], it == run.extras.end() ? nullptr : &it->second);
+    }
+  }
+  return out;
+}
+
+}  // namespace zumivo

@@ -1,0 +1,83 @@
+// The kept tape: every change to the tape, written to disk as it happens, so
+// that no way of ending the program (a crash, SIGKILL, the display server
+// going away, a power cut) loses more than the line being written.
+//
+// The file is an append-only journal.  Its format, in full:
+//
+//   header   8 bytes   "ZUMTAPE" then the format's version (1)
+//   record   1 byte    kind (below)
+//            4 bytes   payload length n, little-endian
+//            n bytes   payload
+//            4 bytes   CRC-32 (the zip polynomial) of kind, length and
+//                      payload, little-endian
+//
+// Numbers are little-endian; an amount is its 64 bits as stored.
+//
+//   kind 1  Run       8 bytes: the run's start, seconds since 1970 (UTC).
+//                     Every later record belongs to this run of the program.
+//   kind 2  Line      8 bytes amount, 1 byte mark (TapeMark), and only when
+//                     the line has extras: 1 byte flags (bit 0: corrected),
+//                     8 bytes original amount when corrected, then the
+//                     note's UTF-8 bytes.  A line appended to the run.
+//   kind 3  Truncate  8 bytes: K.  The run's lines from K on are gone; the
+//                     Line records that follow are the tape from K on as a
+//                     correction worked it out again.
+//   kind 4  Note      8 bytes line number, then the note's UTF-8 bytes (none:
+//                     the note was removed).
+//   kind 5  Clear     no payload.  Every line kept so far, of every run, is
+//                     gone.
+//
+// A plain line costs 18 bytes.  Reading stops at the first record that is
+// cut short, fails its checksum or makes no sense (an unknown kind, a line
+// number past the run's end): everything before it is sound and restored,
+// the rest is damaged and handed back to be kept aside.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Tape.h"
+
+namespace zumivo {
+
+inline constexpr std::string_view kJournalMagic{"ZUMTAPE\x01", 8};
+// Larger payloads are damage: no note is that long.
+inline constexpr std::uint32_t kJournalMaxPayload = 1u << 20;
+
+enum class JournalRecord : std::uint8_t { Run = 1, Line = 2, Truncate = 3, Note = 4, Clear = 5 };
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
+
+// The lines of one earlier run of the program, with their extras.
+struct KeptRun {
+  std::int64_t startedAt = 0;  // seconds since 1970, UTC
+  std::vector<TapeLine> lines;
+  std::unordered_map<std::size_t, TapeLineExtra> extras;
+};
+
+struct KeptJournal {
+  std::vector<KeptRun> runs;   // oldest first; runs without lines left out
+  std::size_t soundBytes = 0;  // the sound prefix; the rest is damaged
+  std::string damage;          // why the rest is damaged; "" when none
+};
+
+// Reads a journal's bytes.  Never fails: whatever cannot be read is damage.
+KeptJournal ReadJournal(std::string_view bytes);
+
+// The bytes of records, for appending to a journal.
+std::string RunRecord(std::int64_t startedAt);
+std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra);
+std::string TruncateRecord(std::uint64_t from);
+std::string NoteRecord(std::uint64_t line, std::string_view note);
+std::string ClearRecord();
+
+// A whole journal holding just these runs: what compaction writes, and its
+// size worked out without writing it.
+std::string JournalOf(const std::vector<KeptRun>& runs);
+std::size_t JournalSizeOf(const std::vector<KeptRun>& runs);
+
+}  // namespace zumivo

@@ -1,0 +1,126 @@
+// The tape file: what is saved reads back bit for bit, a file that is no
+// tape (or is cut short) is refused whole, and figures that do not add up
+// are named by line.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+
+#include "CalculatorScript.h"
+#include "TapeFileText.h"
+
+namespace zumivo {
+namespace {
+
+using testing::ScriptedCalculator;
+
+std::string FileOf(const Tape& tape, Decimals decimals = Decimals::Full) {
+  std::string text;
+  for (std::size_t i = 0; i < tape.Size(); ++i)
+    AppendTapeFileLine(text, tape[i], tape.Extra(i), Separators{}, decimals);
+  return text;
+}
+
+TEST(TapeFileText, ASavedTapeReadsBackBitForBit) {
+  ScriptedCalculator c;
+  c.Run("1 2 . 5 + 3 - 2 * 3 / 4 + Total Total Paste:0.1 Paste:1e308 Total * * 6 / Del + 7 Esc");
+  c.Run("Paste:-0 Paste:+INF Total");
+  Tape& tape = c.calculator.GetTape();
+  ASSERT_GT(tape.Size(), 15u);
+  tape.SetNote(0, "家賃\ttab\nnew line \\ back");
+  tape.SetNote(3, "taxi");
+  // Saved under each decimals setting, the amounts read back exact all the
+  // same, and the shown amounts agree with their bits.
+  const struct {
+    Decimals decimals;
+    std::string firstAmount;
+  } settings[] = {{Decimals::Full, "12.5"},
+                  {Decimals::Zero, "13"},
+                  {Decimals::Two, "12.50"},
+                  {Decimals::Three, "12.500"},
+                  {Decimals::Four, "12.5000"}};
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(setting.firstAmount);
+    std::string text = FileOf(tape, setting.decimals);
+    AppendTapeFileDivider(text, "2026-12-16 14:05");
+    text += FileOf(tape, setting.decimals);
+    const OpenedTape opened = ReadTapeFile(text, Separators{});
+    ASSERT_EQ(opened.refusal, "");
+    EXPECT_EQ(opened.disagreements, std::vector<std::string>{});
+    ASSERT_EQ(opened.runs.size(), 2u);
+    EXPECT_EQ(opened.labels, (std::vector<std::string>{"2026-12-16 14:05", ""}));
+    for (const KeptRun& run : opened.runs) {
+      ASSERT_EQ(run.lines.size(), tape.Size());
+      for (std::size_t i = 0; i < tape.Size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(run.lines[i].amount),
+                  std::bit_cast<std::uint64_t>(tape[i].amount))
+            << i;
+        EXPECT_EQ(run.lines[i].mark, tape[i].mark) << i;
+        const auto it = run.extras.find(i);
+        EXPECT_EQ(it == run.extras.end() ? "" : it->second.note, tape.Note(i)) << i;
+      }
+    }
+    // A person reads the first three columns as the display shows them.
+    EXPECT_TRUE(text.starts_with(setting.firstAmount +
+                                 "\t+\t家賃\\ttab\\nnew line \\\\ back\t4029000000000000\n"))
+        << text;
+  }
+}
+
+TEST(TapeFileText, ACorrectedLineKeepsTheAmountFirstKeyed) {
+  std::string text;
+  const TapeLineExtra corrected{"fixed", true, 4.0};
+  AppendTapeFileLine(text, {5, TapeMark::Add}, &corrected, Separators{}, Decimals::Full);
+  const OpenedTape opened = ReadTapeFile(text, Separators{});
+  ASSERT_EQ(opened.refusal, "");
+  const TapeLineExtra& extra = opened.runs.at(0).extras.at(0);
+  EXPECT_TRUE(extra.corrected);
+  EXPECT_EQ(extra.originalAmount, 4.0);
+  EXPECT_EQ(extra.note, "fixed");
+}
+
+TEST(TapeFileText, WhatIsNoWholeTapeIsRefusedWhole) {
+  const struct {
+    std::string text;
+    const char* refusal;
+  } cases[] = {
+      {"", "empty"},
+      {"12\t+\t\t4028000000000000", "cut short (its last line is not whole)"},
+      {"12\t+\t\t4028000000000000\n5\t+\t\t40140000", "cut short (its last line is not whole)"},
+      {"Dear diary,\n", "line 1: not four tab-separated columns"},
+      {"12\t+\t\n", "line 1: not four tab-separated columns"},
+      {"12\t+\t\t4028000000000000\n12\t+\t\tzz28000000000000\n",
+       "line 2: no exact amount in the fourth column"},
+      {"12\t?\t\t4028000000000000\n", "line 1: an unknown mark"},
+      {"0\t!\t\t0000000000000000\n", "line 1: an unknown mark"},
+      {"12\t+\ta\\q\t4028000000000000\n", "line 1: a note with a broken escape"},
+      {"12\t+\t\t4028000000000000/bogus\n", "line 1: an unknown addition to the exact amount"},
+      {std::string(kMaxTapeFileBytes + 1, '\n'), "too large for a tape"},
+  };
+  for (const auto& c : cases) {
+    const OpenedTape opened = ReadTapeFile(c.text, Separators{});
+    EXPECT_EQ(opened.refusal, c.refusal) << c.text.substr(0, 80);
+    EXPECT_TRUE(opened.runs.empty()) << c.text.substr(0, 80);
+  }
+}
+
+TEST(TapeFileText, FiguresThatDoNotAddUpAreNamedByLine) {
+  ScriptedCalculator c;
+  c.Run("1 0 + 2 0 + Total Total 5 + Total");
+  std::string text = FileOf(c.calculator.GetTape());
+  // Line 2: 20 becomes 21 in its exact bits, the shown amount left as it was.
+  const std::string twenty = "20\t+\t\t4034000000000000\n";
+  const std::size_t at = text.find(twenty);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, twenty.size(), "20\t+\t\t4035000000000000\n");
+  const OpenedTape opened = ReadTapeFile(text, Separators{});
+  ASSERT_EQ(opened.refusal, "");
+  EXPECT_EQ(opened.disagreements,
+            (std::vector<std::string>{"line 2: the amount shown is not 21",
+                                      "line 3: the total 30, the lines above add up to 31",
+                                      "line 4: the total 30, the lines above add up to 31"}));
+}
+
+}  // namespace
+}  // namespace zumivo

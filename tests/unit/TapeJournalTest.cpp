@@ -1,0 +1,330 @@
+// The kept tape: what the journal restores, and that a journal cut short or
+// damaged anywhere restores exactly its sound records and nothing else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "KeptTape.h"
+#include "Tape.h"
+#include "TapeJournal.h"
+
+namespace zumivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The runs as text, every bit of each amount: "@5 | 4028000000000000 + n=rent | ...".
+std::string Show(const std::vector<KeptRun>& runs) {
+  std::string out;
+  for (const KeptRun& run : runs) {
+    out += "@" + std::to_string(run.startedAt);
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+      char bits[17];
+      std::snprintf(
+          bits, sizeof bits, "%016llx",
+          static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(run.lines[i].amount)));
+      out += std::string(" | ") + bits + " " + std::string(MarkText(run.lines[i].mark));
+      if (const auto it = run.extras.find(i); it != run.extras.end()) {
+        if (!it->second.note.empty()) out += " n=" + it->second.note;
+        if (it->second.corrected)
+          out += " was=" + std::to_string(std::bit_cast<std::uint64_t>(it->second.originalAmount));
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// A journal built record by record, next to what each prefix of it must
+// restore, worked out by hand rather than by the reader.
+struct Script {
+  std::string bytes{kJournalMagic};
+  std::vector<std::size_t> ends;      // where each record ends
+  std::vector<std::string> expected;  // Show() after each record
+  std::vector<KeptRun> model;
+
+  void Add(std::string record) {
+    bytes += record;
+    ends.push_back(bytes.size());
+    std::vector<KeptRun> shown;
+    for (const KeptRun& run : model)
+      if (!run.lines.empty()) shown.push_back(run);
+    expected.push_back(Show(shown));
+  }
+  void Run(std::int64_t at) {
+    model.push_back({at, {}, {}});
+    Add(RunRecord(at));
+  }
+  void Line(double amount, TapeMark mark, std::string note = {}, bool corrected = false,
+            double original = 0) {
+    TapeLineExtra extra{note, corrected, original};
+    const bool hasExtra = !note.empty() || corrected;
+    if (hasExtra) model.back().extras[model.back().lines.size()] = extra;
+    model.back().lines.push_back({amount, mark});
+    Add(LineRecord({amount, mark}, hasExtra ? &extra : nullptr));
+  }
+  void Truncate(std::size_t from) {
+    model.back().lines.resize(from);
+    std::erase_if(model.back().extras, [from](const auto& e) { return e.first >= from; });
+    Add(TruncateRecord(from));
+  }
+  void Note(std::size_t line, std::string note) {
+    model.back().extras[line].note = note;
+    if (note.empty()) model.back().extras.erase(line);
+    Add(NoteRecord(line, note));
+  }
+  void Clear() {
+    for (KeptRun& run : model) {
+      run.lines.clear();
+      run.extras.clear();
+    }
+    Add(ClearRecord());
+  }
+};
+
+Script ADay() {
+  Script s;
+  s.Run(1'800'000'000);
+  s.Line(12.5, TapeMark::Add, "rent");
+  s.Line(3, TapeMark::Subtract);
+  s.Line(9.5, TapeMark::Total);
+  s.Clear();
+  s.Line(-0.0, TapeMark::Pasted);
+  s.Run(1'800'003'600);
+  s.Line(0.1, TapeMark::Add);
+  s.Line(std::nextafter(0.2, 1.0), TapeMark::Add);
+  s.Line(0, TapeMark::ZeroDivide);
+  s.Note(1, "taxi 東京");
+  s.Truncate(1);
+  s.Line(0.25, TapeMark::Add, "corrected", true, 0.5);
+  s.Line(1e308, TapeMark::Multiply);
+  s.Note(0, "");
+  s.Run(1'800'007'200);  // a run that kept nothing
+  s.Run(1'800'010'800);
+  s.Line(std::numeric_limits<double>::infinity(), TapeMark::Pasted, "∞");
+  s.Line(7, TapeMark::AllClear);
+  return s;
+}
+
+TEST(TapeJournal, EveryRecordReadsBackAsWritten) {
+  const Script s = ADay();
+  const KeptJournal kept = ReadJournal(s.bytes);
+  EXPECT_EQ(kept.damage, "");
+  EXPECT_EQ(kept.soundBytes, s.bytes.size());
+  EXPECT_EQ(Show(kept.runs), s.expected.back());
+  // A plain line costs no more than the format says.
+  EXPECT_EQ(LineRecord({1.5, TapeMark::Add}, nullptr).size(), 18u);
+}
+
+TEST(TapeJournal, CutAnywhereRestoresTheWholeRecordsBeforeTheCut) {
+  const Script s = ADay();
+  std::size_t record = 0;
+  for (std::size_t cut = kJournalMagic.size(); cut < s.bytes.size(); ++cut) {
+    while (s.ends[record] <= cut) ++record;
+    const std::size_t sound = record == 0 ? kJournalMagic.size() : s.ends[record - 1];
+    const KeptJournal kept = ReadJournal(std::string_view(s.bytes).substr(0, cut));
+    ASSERT_EQ(kept.soundBytes, sound) << "cut at " << cut;
+    EXPECT_EQ(kept.damage.empty(), cut == sound) << "cut at " << cut;
+    EXPECT_EQ(Show(kept.runs), record == 0 ? "" : s.expected[record - 1]) << "cut at " << cut;
+  }
+}
+
+TEST(TapeJournal, AChangedByteEndsTheSoundPartAtItsRecord) {
+  const Script s = ADay();
+  std::mt19937 random(16);
+  for (int trial = 0; trial < 5000; ++trial) {
+    std::string bytes = s.bytes;
+    const std::size_t at = random() % bytes.size();
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 + random() % 255));
+    const KeptJournal kept = ReadJournal(bytes);
+    ASSERT_FALSE(kept.damage.empty()) << "byte " << at;
+    if (at < kJournalMagic.size()) {
+      EXPECT_EQ(kept.soundBytes, 0u);
+      EXPECT_EQ(Show(kept.runs), "");
+      continue;
+    }
+    std::size_t record = 0;
+    while (s.ends[record] <= at) ++record;
+    const std::size_t sound = record == 0 ? kJournalMagic.size() : s.ends[record - 1];
+    ASSERT_EQ(kept.soundBytes, sound) << "byte " << at;
+    EXPECT_EQ(Show(kept.runs), record == 0 ? "" : s.expected[record - 1]) << "byte " << at;
+  }
+}
+
+TEST(TapeJournal, ForeignAndNewerFilesRestoreNothing) {
+  struct Case {
+    std::string bytes;
+    const char* damage;
+  } cases[] = {
+      {"", ""},
+      {"12.5\t+\n", "not a kept tape"},
+      {std::string("ZUMTAPE\x02", 8) + RunRecord(1), "written by a newer version of the program"},
+      {std::string(kJournalMagic) + std::string("\x09\0\0\0\0\0\0\0\0", 9),
+       "a record fails its checksum"},
+      {std::string(kJournalMagic) + LineRecord({1, TapeMark::Add}, nullptr),
+       "a record that makes no sense"},
+      {std::string(kJournalMagic) + std::string("\x02\xff\xff\xff\x7f\0\0\0\0", 9),
+       "a record of impossible length"},
+  };
+  for (const Case& c : cases) {
+    const KeptJournal kept = ReadJournal(c.bytes);
+    EXPECT_EQ(kept.damage, c.damage) << c.bytes;
+    EXPECT_TRUE(kept.runs.empty()) << c.bytes;
+  }
+}
+
+class KeptTapeFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zumivo-kept-XXXXXX";
+    root_ = mkdtemp(pattern);
+    folder_ = root_ + "/state/zumivo";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  std::string Journal() const { return folder_ + "/" + KeptTape::kFileName; }
+  std::string ReadFile(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void WriteFile(const std::string& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static KeptTapeOptions At(std::int64_t when) {
+    KeptTapeOptions options;
+    options.startedAt = when;
+    return options;
+  }
+
+  std::string root_;
+  std::string folder_;
+};
+
+TEST_F(KeptTapeFolder, EachRunsLinesComeBackInTheNextRunPrivateToTheUser) {
+  {
+    KeptTape kept(folder_, At(100));
+    const RestoredTape restored = kept.Open();
+    EXPECT_EQ(restored.error, "");
+    EXPECT_TRUE(restored.runs.empty());
+    Tape tape;
+    kept.Follow(tape);
+    tape.Append(12.5, TapeMark::Add);
+    tape.Append(0.1, TapeMark::Subtract);
+    tape.SetNote(1, "bus");
+  }
+  {
+    KeptTape kept(folder_, At(200));
+    const RestoredTape restored = kept.Open();
+    EXPECT_EQ(Show(restored.runs), "@100 | 4029000000000000 + | 3fb999999999999a - n=bus\n");
+    Tape tape;
+    kept.Follow(tape);
+    tape.Append(1, TapeMark::Add);
+  }
+  {
+    KeptTape kept(folder_, At(300));  // starts and ends without a key
+    kept.Open();
+  }
+  KeptTape kept(folder_, At(400));
+  EXPECT_EQ(Show(kept.Open().runs),
+            "@100 | 4029000000000000 + | 3fb999999999999a - n=bus\n@200 | 3ff0000000000000 +\n");
+  EXPECT_EQ(fs::status(folder_).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(Journal()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // Cleared: nothing of any run comes back.
+  Tape tape;
+  kept.Follow(tape);
+  tape.Clear();
+  KeptTape next(folder_, At(500));
+  EXPECT_TRUE(next.Open().runs.empty());
+}
+
+TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
+  Script s;
+  s.Run(100);
+  s.Line(5, TapeMark::Add);
+  s.Line(6, TapeMark::Add);
+  const std::string sound = s.bytes.substr(0, s.ends[1]);
+  const std::string rest = s.bytes.substr(s.ends[1], 7) + "garbage";
+  fs::create_directories(folder_);
+  WriteFile(Journal(), sound + rest);
+  {
+    KeptTape kept(folder_, At(200));
+    const RestoredTape restored = kept.Open();
+    EXPECT_EQ(restored.damage, "cut short");
+    EXPECT_EQ(restored.asidePath, Journal() + ".damaged-200");
+    EXPECT_EQ(ReadFile(restored.asidePath), rest);
+    EXPECT_EQ(Show(restored.runs), "@100 | 4014000000000000 +\n");
+    Tape tape;
+    kept.Follow(tape);
+    tape.Append(7, TapeMark::Add);
+  }
+  KeptTape kept(folder_, At(300));
+  const RestoredTape restored = kept.Open();
+  EXPECT_EQ(restored.damage, "");
+  EXPECT_EQ(Show(restored.runs), "@100 | 4014000000000000 +\n@200 | 401c000000000000 +\n");
+}
+
+TEST_F(KeptTapeFolder, ANewerJournalIsKeptAsideWhole) {
+  const std::string newer = std::string("ZUMTAPE\x07", 8) + "whatever comes";
+  fs::create_directories(folder_);
+  WriteFile(Journal(), newer);
+  KeptTape kept(folder_, At(200));
+  const RestoredTape restored = kept.Open();
+  EXPECT_EQ(ReadFile(restored.asidePath), newer);
+  EXPECT_EQ(ReadFile(Journal()), kJournalMagic);
+}
+
+TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
+  KeptTapeOptions options = At(100);
+  options.compactAbove = 1000;
+  options.sync = false;
+  {
+    KeptTape kept(folder_, options);
+    kept.Open();
+    Tape tape;
+    kept.Follow(tape);
+    for (int i = 0; i < 200; ++i) tape.Append(i, TapeMark::Add);
+    tape.Clear();
+    tape.Append(42, TapeMark::Add);
+  }
+  const auto before = fs::file_size(Journal());
+  options.startedAt = 200;
+  KeptTape kept(folder_, options);
+  EXPECT_EQ(Show(kept.Open().runs), "@100 | 4045000000000000 +\n");
+  EXPECT_LT(fs::file_size(Journal()), before / 10);
+  EXPECT_FALSE(fs::exists(Journal() + ".new"));
+  Tape tape;
+  kept.Follow(tape);
+  tape.Append(1, TapeMark::Add);
+  KeptTape next(folder_, At(300));
+  EXPECT_EQ(Show(next.Open().runs), "@100 | 4045000000000000 +\n@200 | 3ff0000000000000 +\n");
+}
+
+TEST_F(KeptTapeFolder, ASecondRunningCopyShowsTheHistoryButKeepsNothing) {
+  KeptTape first(folder_, At(100));
+  first.Open();
+  Tape tape;
+  first.Follow(tape);
+  tape.Append(3, TapeMark::Add);
+  KeptTape second(folder_, At(200));
+  const RestoredTape restored = second.Open();
+  EXPECT_EQ(Show(restored.runs), "@100 | 4008000000000000 +\n");
+  EXPECT_NE(restored.error, "");
+  Tape other;
+  second.Follow(other);
+  other.Append(9, TapeMark::Add);
+  tape.Append(4, TapeMark::Add);
+  KeptTape third(folder_, At(300));
+  EXPECT_EQ(Show(third.Open().runs), "@100 | 4008000000000000 + | 4010000000000000 +\n");
+}
+
+}  // namespace
+}  // namespace zumivo
