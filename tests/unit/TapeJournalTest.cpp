@@ -211,21 +211,21 @@ class KeptTapeFolder : public testing::Test {
 
 TEST_F(KeptTapeFolder, EachRunsLinesComeBackInTheNextRunPrivateToTheUser) {
   {
+    Tape tape;
     KeptTape kept(folder_, At(100));
     const RestoredTape restored = kept.Open();
     EXPECT_EQ(restored.error, "");
     EXPECT_TRUE(restored.runs.empty());
-    Tape tape;
     kept.Follow(tape);
     tape.Append(12.5, TapeMark::Add);
     tape.Append(0.1, TapeMark::Subtract);
     tape.SetNote(1, "bus");
   }
   {
+    Tape tape;
     KeptTape kept(folder_, At(200));
     const RestoredTape restored = kept.Open();
     EXPECT_EQ(Show(restored.runs), "@100 | 4029000000000000 + | 3fb999999999999a - n=bus\n");
-    Tape tape;
     kept.Follow(tape);
     tape.Append(1, TapeMark::Add);
   }
@@ -233,13 +233,13 @@ TEST_F(KeptTapeFolder, EachRunsLinesComeBackInTheNextRunPrivateToTheUser) {
     KeptTape kept(folder_, At(300));  // starts and ends without a key
     kept.Open();
   }
+  Tape tape;
   KeptTape kept(folder_, At(400));
   EXPECT_EQ(Show(kept.Open().runs),
             "@100 | 4029000000000000 + | 3fb999999999999a - n=bus\n@200 | 3ff0000000000000 +\n");
   EXPECT_EQ(fs::status(folder_).permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(Journal()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   // Cleared: nothing of any run comes back.
-  Tape tape;
   kept.Follow(tape);
   tape.Clear();
   KeptTape next(folder_, At(500));
@@ -256,13 +256,13 @@ TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
   fs::create_directories(folder_);
   WriteFile(Journal(), sound + rest);
   {
+    Tape tape;
     KeptTape kept(folder_, At(200));
     const RestoredTape restored = kept.Open();
     EXPECT_EQ(restored.damage, "cut short");
     EXPECT_EQ(restored.asidePath, Journal() + ".damaged-200");
     EXPECT_EQ(ReadFile(restored.asidePath), rest);
     EXPECT_EQ(Show(restored.runs), "@100 | 4014000000000000 +\n");
-    Tape tape;
     kept.Follow(tape);
     tape.Append(7, TapeMark::Add);
   }
@@ -287,9 +287,9 @@ TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
   options.compactAbove = 1000;
   options.sync = false;
   {
+    Tape tape;
     KeptTape kept(folder_, options);
     kept.Open();
-    Tape tape;
     kept.Follow(tape);
     for (int i = 0; i < 200; ++i) tape.Append(i, TapeMark::Add);
     tape.Clear();
@@ -297,11 +297,11 @@ TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
   }
   const auto before = fs::file_size(Journal());
   options.startedAt = 200;
+  Tape tape;
   KeptTape kept(folder_, options);
   EXPECT_EQ(Show(kept.Open().runs), "@100 | 4045000000000000 +\n");
   EXPECT_LT(fs::file_size(Journal()), before / 10);
   EXPECT_FALSE(fs::exists(Journal() + ".new"));
-  Tape tape;
   kept.Follow(tape);
   tape.Append(1, TapeMark::Add);
   KeptTape next(folder_, At(300));
@@ -309,16 +309,16 @@ TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
 }
 
 TEST_F(KeptTapeFolder, ASecondRunningCopyShowsTheHistoryButKeepsNothing) {
+  Tape tape;
   KeptTape first(folder_, At(100));
   first.Open();
-  Tape tape;
   first.Follow(tape);
   tape.Append(3, TapeMark::Add);
+  Tape other;
   KeptTape second(folder_, At(200));
   const RestoredTape restored = second.Open();
   EXPECT_EQ(Show(restored.runs), "@100 | 4008000000000000 +\n");
   EXPECT_NE(restored.error, "");
-  Tape other;
   second.Follow(other);
   other.Append(9, TapeMark::Add);
   tape.Append(4, TapeMark::Add);
