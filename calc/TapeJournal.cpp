@@ -90,7 +90,12 @@ bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector
           at += 8;
         }
         extra.note = std::string(p.substr(at));
-        run.extras[run.lines.size()] = std::move(extra);
+        // A line with neither a note nor a correction has no extras, as on
+        // the tape itself: the compacted journal then reads back the same.
+        if (extra.corrected || !extra.note.empty())
+          run.extras[run.lines.size()] = std::move(extra);
+        else
+          run.extras.erase(run.lines.size());
       }
       run.lines.push_back(TapeLine{amount, static_cast<TapeMark>(mark)});
       return true;
