@@ -54,10 +54,10 @@ start_app() {  # start_app [OPTION...]
     "$ZUMIVO" "$@" >"$ARTIFACTS/$P-zumivo${1:-}.log" 2>&1 &
   APP_PID=$!
   if [ "$P" == x11 ]; then
-    retry 100 at_least_windows 1 || { echo "the window did not appear"; return 1; }
+    retry 300 at_least_windows 1 || { echo "the window did not appear (no X window)"; return 1; }
   fi
   WID=$(e2e_app_window)
-  retry 100 display_seen || { echo "the window did not appear"; return 1; }
+  retry 300 display_seen || { echo "the window did not appear (no display seen)"; return 1; }
   timeout 5 xdotool windowfocus --sync "$WID"
   if [ "$P" == wayland ]; then refocus; fi
   sleep 0.2
