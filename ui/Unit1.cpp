@@ -401,10 +401,10 @@ void TForm1::FinishRestoring() {
 
 void TForm1::ReportKeepingStopped(const QString& why) {
   zumivo::ShowException(
-      this, std::runtime_error(QStringLiteral("テープをディスクに残せなくなりました（%1）。"
+      this, std::runtime_error(QStringLiteral("テープをディスクに残せなくなりました。"
                                               "画面のテープはそのまま使えますが、"
-                                              "ここからの行は次の起動に残りません。"
-                                              "残すには テープを保存... で保存してください。")
+                                              "ここからの行は次の起動に残りません"
+                                              "（残すには テープを保存... で保存します）: %1")
                                    .arg(why)
                                    .toStdString()));
 }
