@@ -1,8 +1,9 @@
 // Corrections against keying: correcting the first line of a long tape
 // replays everything after it, so it is set against keying those lines; a
-// correction near the end replays from the checkpoint before it, so it is
-// set against one key.  Ratios, measured in the same run; and the bytes the
-// tape and its record of steps take per line.
+// correction near the end replays only the keys from the corrected one on,
+// so it is set against one key (once more with notes on many lines, which
+// a correction must not look through).  Ratios, measured in the same run;
+// and the bytes the tape and its record of steps take per line.
 //
 //   build/bench/tape_correction_bench
 #include <chrono>
@@ -47,6 +48,24 @@ void Measure(int lines) {
   const double nearEnd = Seconds(start) / kNearEnd;
   const double oneKey = keying / lines;
 
+  // The last line: the correction replays its own key and the one before.
+  start = Clock::now();
+  for (int i = 0; i < kNearEnd; ++i) {
+    calculator.CorrectLine(static_cast<std::size_t>(lines - 1), 1 + i % 7);
+  }
+  const double last = Seconds(start) / kNearEnd;
+
+  // Notes on every tenth line must not make a correction near the end
+  // look at all of them.
+  for (int i = 0; i < lines; i += 10) {
+    calculator.GetTape().SetNote(static_cast<std::size_t>(i), "note");
+  }
+  start = Clock::now();
+  for (int i = 0; i < kNearEnd; ++i) {
+    calculator.CorrectLine(static_cast<std::size_t>(lines - 2 - i % 8), 1 + i % 7);
+  }
+  const double noted = Seconds(start) / kNearEnd;
+
   const Tape& tape = calculator.GetTape();
   const double bytes =
       static_cast<double>(tape.Lines().capacity() * sizeof(TapeLine) + calculator.RecordBytes()) /
@@ -55,6 +74,10 @@ void Measure(int lines) {
               lines, keying, first, first / keying);
   std::printf("  a line near the end corrected in %.2f us (%.1f x one line keyed, %.2f us)\n",
               nearEnd * 1e6, nearEnd / oneKey, oneKey * 1e6);
+  std::printf("  the last line corrected in %.2f us (%.1f x one line keyed)\n", last * 1e6,
+              last / oneKey);
+  std::printf("  near the end with a note on every tenth line: %.2f us (%.1f x one line keyed)\n",
+              noted * 1e6, noted / oneKey);
   std::printf("  tape and record: %.1f bytes per line (tape %zu B, record %zu B, capacity)\n",
               bytes, tape.Lines().capacity() * sizeof(TapeLine), calculator.RecordBytes());
 }

@@ -1,5 +1,7 @@
 // The tape panel with a million lines: the memory the window adds to the
-// tape's own, and how long the things a user does with it take.
+// tape's own, and how long the things a user does with it take.  Memory is
+// the growth over the million keys of the heap in use (malloc's own count)
+// and of the resident pages (/proc/self/statm), each per line.
 //
 //   build/bench/tape_window_bench     (offscreen unless QT_QPA_PLATFORM says)
 #include <QApplication>
@@ -21,6 +23,18 @@ double Ms(QElapsedTimer& timer) {
   return ms;
 }
 
+// Keys released, and what they posted handled every so often, as the event
+// loop does between a user's keys.  A million keys without it would build a
+// queue of a million posted events (one per line, the scroll bar's range)
+// that no user can build; handling them after every key would measure a
+// million paints.
+constexpr int kKeysBetweenEvents = 1000;
+
+void KeyAsTyped(TForm1& form, zumivo::VirtualKey key, int i) {
+  form.Memo1KeyUp(key);
+  if (i % kKeysBetweenEvents == 0) QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +53,7 @@ int main(int argc, char** argv) {
     form.TapeClear1->trigger();
     QApplication::processEvents();
     timer.start();
-    for (int i = 0; i < kSample; ++i) form.Memo1KeyUp(add);
+    for (int i = 0; i < kSample; ++i) KeyAsTyped(form, add, i);
     QApplication::processEvents();
     std::printf("keypad + with the panel %s: %.2f us per key\n", shown ? "shown" : "hidden",
                 Ms(timer) * 1000 / kSample);
@@ -52,7 +66,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const zumivo::bench::Memory before = zumivo::bench::MemoryNow();
   timer.restart();
-  for (int i = 1; i < kMillion; ++i) form.Memo1KeyUp(add);
+  for (int i = 1; i < kMillion; ++i) KeyAsTyped(form, add, i);
   QApplication::processEvents();
   const double keying = Ms(timer);
   const zumivo::bench::Memory after = zumivo::bench::MemoryNow();

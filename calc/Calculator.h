@@ -3,9 +3,11 @@
 // operation is kept here, so the window only routes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "CalculatorOptions.h"
@@ -16,6 +18,8 @@
 #include "VirtualKeys.h"
 
 namespace zumivo {
+
+class ReplayWindow;
 
 // What the next + or - (or * or /) works on.  The numbers are the ones the
 // conformance driver prints.
@@ -51,7 +55,7 @@ enum class TapeEditRefusal {
 // The state before a step, kept every so many steps, so that a correction
 // replays from near the corrected line rather than from the first.
 struct StateCheckpoint {
-  std::size_t step;
+  std::size_t step = 0;
   CalculatorState state;
 };
 
@@ -124,6 +128,8 @@ class Calculator final : private TapeObserver {
     Tape::Contents contents;
     std::vector<KeyedStep> steps;
     std::vector<StateCheckpoint> checkpoints;
+    std::string startDisplay;
+    bool startDisplayKnown = false;
   };
   ClearedTape ClearTape();
   void RestoreClearedTape(ClearedTape cleared);
@@ -136,8 +142,10 @@ class Calculator final : private TapeObserver {
   }
 
  private:
-  // A checkpoint every so many steps: a correction near the end of the tape
-  // replays at most that many keys.
+  // A checkpoint every so many steps: a correction replays at most that
+  // many keys before the corrected one.  Near the end, where most
+  // corrections are made, there is one after each of the last so many steps:
+  // a correction there replays only the corrected key and those after it.
   static constexpr std::size_t kCheckpointEvery = 16;
 
   void Cleared() override;
@@ -151,10 +159,15 @@ class Calculator final : private TapeObserver {
   void PasteAmount(double value);
   void AppendKeyed(double amount, TapeMark mark);
   void Write(std::string_view text);
+  void WriteNumber(double value);
   std::size_t StepOfLine(std::size_t line) const;
   void EndStep();
   void Rework(std::size_t first, std::size_t erase, std::span<const KeyedStep> insert);
-  void Replay(const KeyedStep& step, class ReplayWindow& replay);
+  void Replay(const KeyedStep& step, ReplayWindow& replay);
+  StateCheckpoint CheckpointBefore(std::size_t first) const;
+  bool WroteDisplay(std::size_t step) const;
+  void KeepStartDisplay();
+  void ForgetRecentCheckpoints();
 
   void ClearEntry();
   void AllClear();
@@ -166,7 +179,8 @@ class Calculator final : private TapeObserver {
   void ShowResult(double value);
   void NoticeUncountedDigits(VirtualKey released);
 
-  CalculatorWindow* window_;  // the replay's own while a correction replays
+  CalculatorWindow* window_;        // the replay's own while a correction replays
+  ReplayWindow* replay_ = nullptr;  // that replay's, which takes numbers unwritten
   CalculatorState state_;
   CalculatorOptions options_;
   Separators separators_;
@@ -174,6 +188,14 @@ class Calculator final : private TapeObserver {
 
   std::vector<KeyedStep> steps_;
   std::vector<StateCheckpoint> checkpoints_;
+  // The state after each of the last kCheckpointEvery steps, the one after
+  // step n in slot n % kCheckpointEvery; a slot whose step is past the
+  // record's end is not one.
+  std::array<StateCheckpoint, kCheckpointEvery> recent_;
+  // What the display showed when the record began, known unless the user
+  // had typed into it: a replay from the first step starts from it.
+  std::string startDisplay_;
+  bool startDisplayKnown_ = false;
   // Read or gone down since the last step, folded into the next one.
   bool pendingEntry_ = false;
   double entryRead_ = 0;

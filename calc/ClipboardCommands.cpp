@@ -35,7 +35,7 @@ void Calculator::Paste() {
 void Calculator::PasteAmount(double value) {
   state_.Sum = value;
   AppendKeyed(state_.Sum, TapeMark::Pasted);
-  Write(FormatDisplay(state_.Sum, separators_, options_.decimals));
+  WriteNumber(state_.Sum);
   window_->PlaceCaretAtEnd();
   state_.ResultShown = true;
 }

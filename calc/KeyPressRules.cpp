@@ -73,7 +73,7 @@ void Calculator::ShowTotal() {
   } else {
     s.PendingOp = OpTotalShown;
   }
-  Write(FormatDisplay(s.Sum, separators_, options_.decimals));
+  WriteNumber(s.Sum);
   s.LastResult = 0;
   s.Entry = s.Sum;
   s.ResultShown = true;

@@ -2,10 +2,13 @@
 // calculator's state runs through Run, which writes down what a replay
 // needs before the operation itself runs.
 #include <cassert>
+#include <cstdint>
 #include <limits>
 
 #include "Calculator.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
+#include "ReplayWindow.h"
 
 namespace zumivo {
 namespace {
@@ -17,10 +20,12 @@ bool OwnsAmount(StepKind kind) {
 
 }  // namespace
 
-Calculator::Calculator(CalculatorWindow& window, CalculatorState initial,
-                       CalculatorOptions options)
+Calculator::Calculator(CalculatorWindow& window, CalculatorState initial, CalculatorOptions options)
     : window_(&window), state_(initial), options_(options) {
   checkpoints_.push_back({0, state_});
+  ForgetRecentCheckpoints();
+  // The window is still being built, its display empty as every run starts.
+  startDisplayKnown_ = true;
   tape_.AddObserver(this);
 }
 
@@ -35,6 +40,17 @@ void Calculator::Cleared() {
   steps_.shrink_to_fit();
   checkpoints_.clear();
   checkpoints_.push_back({0, pendingEntry_ || pendingKeyDown_ ? beforePending_ : state_});
+  ForgetRecentCheckpoints();
+  KeepStartDisplay();
+}
+
+void Calculator::KeepStartDisplay() {
+  startDisplayKnown_ = !pendingEntry_ && !pendingKeyDown_ && !displayFromUser_;
+  startDisplay_ = startDisplayKnown_ ? window_->Text() : std::string();
+}
+
+void Calculator::ForgetRecentCheckpoints() {
+  for (StateCheckpoint& checkpoint : recent_) checkpoint.step = SIZE_MAX;
 }
 
 void Calculator::BeginPending() {
@@ -95,7 +111,9 @@ void Calculator::Run(StepKind kind, double amount) {
 }
 
 void Calculator::EndStep() {
-  if (steps_.size() % kCheckpointEvery == 0) checkpoints_.push_back({steps_.size(), state_});
+  const std::size_t done = steps_.size();
+  recent_[done % kCheckpointEvery] = {done, state_};
+  if (done % kCheckpointEvery == 0) checkpoints_.push_back({done, state_});
 }
 
 void Calculator::Perform(StepKind kind, double amount) {
@@ -131,6 +149,15 @@ void Calculator::AppendKeyed(double amount, TapeMark mark) {
 void Calculator::Write(std::string_view text) {
   window_->SetText(text);
   displayFromUser_ = false;
+}
+
+void Calculator::WriteNumber(double value) {
+  if (replay_) {
+    replay_->ShowNumber(value);
+    displayFromUser_ = false;
+    return;
+  }
+  Write(FormatDisplay(value, separators_, options_.decimals));
 }
 
 }  // namespace zumivo

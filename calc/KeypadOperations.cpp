@@ -46,7 +46,7 @@ void Calculator::AllClear() {
 }
 
 void Calculator::ShowResult(double value) {
-  Write(FormatDisplay(value, separators_, options_.decimals));
+  WriteNumber(value);
 }
 
 // Digits typed on the main keyboard while it is no keypad stay in the

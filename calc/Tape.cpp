@@ -41,32 +41,43 @@ MathFailure FailureOf(TapeMark mark) {
   return MathFailure::Overflow;
 }
 
+namespace {
+
+std::size_t NotedLines(const Tape::LineExtras& extras) {
+  return static_cast<std::size_t>(std::count_if(
+      extras.begin(), extras.end(), [](const auto& extra) { return !extra.second.note.empty(); }));
+}
+
+}  // namespace
+
 void Tape::SetNote(std::size_t line, std::string note) {
   auto it = extras_.find(line);
   if (it == extras_.end()) {
     if (note.empty()) return;
     it = extras_.emplace(line, TapeLineExtra{}).first;
   }
+  notedLines_ -= it->second.note.empty() ? 0 : 1;
+  notedLines_ += note.empty() ? 0 : 1;
   it->second.note = std::move(note);
   if (it->second.note.empty() && !it->second.corrected) extras_.erase(it);
   for (TapeObserver* o : observers_) o->NoteChanged(line);
 }
 
-std::unordered_map<std::size_t, TapeLineExtra> Tape::TakeExtrasFrom(std::size_t from) {
-  std::unordered_map<std::size_t, TapeLineExtra> taken;
-  for (auto it = extras_.begin(); it != extras_.end();) {
-    if (it->first >= from) {
-      taken.insert(extras_.extract(it++));
-    } else {
-      ++it;
-    }
+Tape::LineExtras Tape::TakeExtrasFrom(std::size_t from) {
+  LineExtras taken;
+  for (auto it = extras_.lower_bound(from); it != extras_.end();) {
+    notedLines_ -= it->second.note.empty() ? 0 : 1;
+    taken.insert(taken.end(), extras_.extract(it++));
   }
   return taken;
 }
 
 void Tape::PutExtra(std::size_t line, TapeLineExtra extra) {
   if (extra.note.empty() && !extra.corrected) return;
-  extras_[line] = std::move(extra);
+  TapeLineExtra& kept = extras_[line];
+  notedLines_ -= kept.note.empty() ? 0 : 1;
+  notedLines_ += extra.note.empty() ? 0 : 1;
+  kept = std::move(extra);
 }
 
 void Tape::SetCorrected(std::size_t line, bool corrected, double original) {
@@ -80,6 +91,7 @@ Tape::Contents Tape::TakeContents() {
   Contents contents{std::move(lines_), std::move(extras_)};
   lines_ = {};
   extras_ = {};
+  notedLines_ = 0;
   for (TapeObserver* o : observers_) o->Cleared();
   return contents;
 }
@@ -89,8 +101,10 @@ void Tape::PrependContents(Contents contents) {
   const std::size_t shift = contents.lines.size();
   contents.lines.insert(contents.lines.end(), lines_.begin(), lines_.end());
   lines_ = std::move(contents.lines);
-  for (auto& [line, extra] : extras_) contents.extras.emplace(line + shift, std::move(extra));
+  for (auto& [line, extra] : extras_)
+    contents.extras.emplace_hint(contents.extras.end(), line + shift, std::move(extra));
   extras_ = std::move(contents.extras);
+  notedLines_ = NotedLines(extras_);
   for (TapeObserver* o : observers_) o->LinesReplaced(0, oldSize);
 }
 

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "MathErrors.h"
@@ -84,6 +84,7 @@ class Tape {
     lines_.clear();
     lines_.shrink_to_fit();
     extras_.clear();
+    notedLines_ = 0;
     for (TapeObserver* o : observers_) o->Cleared();
   }
 
@@ -97,10 +98,8 @@ class Tape {
     return it == extras_.end() ? std::string_view{} : std::string_view{it->second.note};
   }
   void SetNote(std::size_t line, std::string note);
-  bool HasNotes() const {
-    return std::any_of(extras_.begin(), extras_.end(),
-                       [](const auto& extra) { return !extra.second.note.empty(); });
-  }
+  // Asked at every paint of the tape, so it is counted, not searched.
+  bool HasNotes() const { return notedLines_ > 0; }
   // The line's extras, or nullptr when it has none.
   const TapeLineExtra* Extra(std::size_t line) const {
     const auto it = extras_.find(line);
@@ -119,9 +118,12 @@ class Tape {
     rewriting_ = false;
     for (TapeObserver* o : observers_) o->LinesReplaced(from, rewriteOldSize_);
   }
+  // By line number, in order: a correction near the end takes the extras
+  // of the few lines it rewrites without looking at the others.
+  using LineExtras = std::map<std::size_t, TapeLineExtra>;
   // The extras of lines from `from` on, taken off the tape, and put back
   // (during a rewrite, where the lines they belong to now are).
-  std::unordered_map<std::size_t, TapeLineExtra> TakeExtrasFrom(std::size_t from);
+  LineExtras TakeExtrasFrom(std::size_t from);
   void PutExtra(std::size_t line, TapeLineExtra extra);
   // Marks the line as corrected from `original` (or not, when the amount is
   // the original again), keeping its note.
@@ -131,7 +133,7 @@ class Tape {
   // back in front of whatever was appended since.
   struct Contents {
     std::vector<TapeLine> lines;
-    std::unordered_map<std::size_t, TapeLineExtra> extras;
+    LineExtras extras;
   };
   Contents TakeContents();
   void PrependContents(Contents contents);
@@ -145,7 +147,8 @@ class Tape {
 
  private:
   std::vector<TapeLine> lines_;
-  std::unordered_map<std::size_t, TapeLineExtra> extras_;  // by line number
+  LineExtras extras_;
+  std::size_t notedLines_ = 0;  // the extras whose note is not empty
   std::vector<TapeObserver*> observers_;
   bool rewriting_ = false;
   std::size_t rewriteOldSize_ = 0;

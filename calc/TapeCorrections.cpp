@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Calculator.h"
+#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReplayWindow.h"
 
@@ -22,7 +23,12 @@ bool SameBits(double a, double b) {
 
 void ReplayWindow::SetText(std::string_view text) {
   text_.assign(text.data(), text.size());
+  showsNumber_ = false;
   known_ = true;
+}
+
+std::string ReplayWindow::Text() const {
+  return showsNumber_ ? FormatDisplay(number_, separators_, decimals_) : text_;
 }
 
 // The step that wrote the line: the last one that began at or before it.
@@ -83,6 +89,8 @@ Calculator::ClearedTape Calculator::ClearTape() {
   ClearedTape cleared;
   cleared.steps = std::move(steps_);
   cleared.checkpoints = std::move(checkpoints_);
+  cleared.startDisplay = std::move(startDisplay_);
+  cleared.startDisplayKnown = startDisplayKnown_;
   steps_ = {};
   cleared.contents = tape_.TakeContents();  // Cleared() starts the record again
   return cleared;
@@ -93,10 +101,20 @@ void Calculator::RestoreClearedTape(ClearedTape cleared) {
   const std::size_t steps = cleared.steps.size();
   for (KeyedStep& step : steps_) step.line += lines;
   for (StateCheckpoint& checkpoint : checkpoints_) checkpoint.step += steps;
+  // Each kept state moves to the slot of its step's new number.
+  const auto recent = recent_;
+  ForgetRecentCheckpoints();
+  for (StateCheckpoint checkpoint : recent) {
+    if (checkpoint.step > steps_.size()) continue;
+    checkpoint.step += steps;
+    recent_[checkpoint.step % kCheckpointEvery] = checkpoint;
+  }
   cleared.steps.insert(cleared.steps.end(), steps_.begin(), steps_.end());
   steps_ = std::move(cleared.steps);
   cleared.checkpoints.insert(cleared.checkpoints.end(), checkpoints_.begin(), checkpoints_.end());
   checkpoints_ = std::move(cleared.checkpoints);
+  startDisplay_ = std::move(cleared.startDisplay);
+  startDisplayKnown_ = cleared.startDisplayKnown;
   tape_.PrependContents(std::move(cleared.contents));
 }
 
@@ -126,14 +144,49 @@ void Calculator::Replay(const KeyedStep& step, ReplayWindow& replay) {
   }
 }
 
+// A step that ended with the display written by the calculator: one that
+// shows its result or empties the display, and did not fail on the way.
+bool Calculator::WroteDisplay(std::size_t step) const {
+  switch (steps_[step].kind) {
+    case StepKind::Add:
+    case StepKind::Subtract:
+    case StepKind::Multiply:
+    case StepKind::Divide:
+    case StepKind::Total:
+    case StepKind::AllClear:
+    case StepKind::ClearEntry:
+    case StepKind::Paste: break;
+    default: return false;
+  }
+  const std::size_t end = step + 1 < steps_.size() ? steps_[step + 1].line : tape_.Size();
+  return end == steps_[step].line || !IsFailure(tape_[end - 1].mark);
+}
+
+// The latest state kept from which a replay of the steps from `first` on
+// leaves the display right: a state kept does not say what the display
+// showed, so the replay begins at or before the last step before `first`
+// that wrote it (a deletion at the end may leave that step the last), or
+// at the record's start, whose display is kept.
+StateCheckpoint Calculator::CheckpointBefore(std::size_t first) const {
+  std::size_t step = first;
+  while (step > 0 && !WroteDisplay(step - 1)) --step;
+  if (step > 0) --step;
+  StateCheckpoint best =
+      *(std::upper_bound(checkpoints_.begin(), checkpoints_.end(), step,
+                         [](std::size_t s, const StateCheckpoint& c) { return s < c.step; }) -
+        1);
+  for (const StateCheckpoint& recent : recent_) {
+    if (recent.step <= step && recent.step <= steps_.size() && recent.step > best.step)
+      best = recent;
+  }
+  return best;
+}
+
 // Replaces `erase` steps from `first` on by `insert`, and works everything
 // after them out again.  The tape is left in its rewrite: the caller ends it.
 void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const KeyedStep> insert) {
-  const auto checkpoint =
-      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), first,
-                       [](std::size_t s, const StateCheckpoint& c) { return s < c.step; }) -
-      1;
-  const std::size_t from = checkpoint->step;
+  const StateCheckpoint checkpoint = CheckpointBefore(first);
+  const std::size_t from = checkpoint.step;
   const std::size_t keepLines = from < steps_.size() ? steps_[from].line : tape_.Size();
   const std::size_t firstLine = first < steps_.size() ? steps_[first].line : tape_.Size();
 
@@ -148,17 +201,22 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
   const VirtualKey keyDown = keyDown_;
   const bool displayFromUser = displayFromUser_;
 
-  state_ = checkpoint->state;
-  checkpoints_.erase(checkpoint + 1, checkpoints_.end());
+  state_ = checkpoint.state;
+  checkpoints_.erase(
+      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), from,
+                       [](std::size_t s, const StateCheckpoint& c) { return s < c.step; }),
+      checkpoints_.end());
   steps_.resize(from);
   pendingEntry_ = false;
   pendingKeyDown_ = false;
   tape_.BeginRewrite(keepLines);
 
-  ReplayWindow replay;
+  ReplayWindow replay(separators_, options_.decimals);
   CalculatorWindow* live = window_;
   const bool repeat = options_.repeat;
   window_ = &replay;
+  replay_ = &replay;
+  if (from == 0 && startDisplayKnown_) replay.SetText(startDisplay_);
   for (std::size_t i = 0; i <= old.size(); ++i) {
     const std::size_t index = from + i;
     if (index == first) {
@@ -174,6 +232,7 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
     KeyDownEffects(keyDown);
   }
   window_ = live;
+  replay_ = nullptr;
   options_.repeat = repeat;
   displayFromUser_ = displayFromUser;
   if (!displayFromUser && replay.Known()) {

@@ -211,7 +211,7 @@ void Erase(Session& session, const std::vector<std::size_t>& places) {
 TEST(TapeCorrectionProperty, EditsEqualTheSessionKeyedWithTheEdit) {
   int corrections = 0;
   int deletions = 0;
-  for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     SessionMaker maker(seed);
     Session session = maker.Make();
     Keyed edited;

@@ -2,6 +2,7 @@
 // notes that stay with their lines, and edits undone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +151,56 @@ TEST(TapeEdits, ClearedTapeComesBackInFrontOfTheNewLinesAndStaysCorrectable) {
   EXPECT_EQ(m.calculator.State().Sum, 8.0);
   ASSERT_EQ(m.calculator.CorrectLine(2, 6), TapeEditRefusal::None);
   EXPECT_EQ(m.calculator.State().Sum, 10.0);
+}
+
+// Restored in front of a line keyed since, the newest line is corrected
+// first: the states kept after the newest keys must have moved with them.
+TEST(TapeEdits, NewestLineCorrectedFirstAfterTheClearedTapeCameBack) {
+  Machine m;
+  m.Key({vk::Numpad2, vk::Add, vk::Numpad3, vk::Add});
+  Calculator::ClearedTape cleared = m.calculator.ClearTape();
+  m.Key({vk::Numpad4, vk::Add, vk::Numpad5, vk::Add, vk::Numpad6, vk::Add});
+  m.calculator.RestoreClearedTape(std::move(cleared));
+  ASSERT_EQ(m.calculator.CorrectLine(4, 1), TapeEditRefusal::None);
+  EXPECT_EQ(m.Tape(), "2.000000+ 3.000000+ 4.000000+ 5.000000+ 1.000000+(was 6.000000) ");
+  EXPECT_EQ(m.calculator.State().Sum, 15.0);
+  EXPECT_EQ(m.box.Text(), "15");
+}
+
+// Whether any line has a note is counted as notes come and go, through
+// every edit that moves, drops or brings back a line's extras.
+TEST(TapeEdits, WhetherAnyLineHasANoteFollowsEveryEdit) {
+  Machine m;
+  m.Key({vk::Numpad7, vk::Add, vk::Numpad8, vk::Add, vk::Numpad9, vk::Add});
+  Tape& tape = m.calculator.GetTape();
+  DeletedStep deleted;
+  Calculator::ClearedTape cleared;
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"a note", [&] { tape.SetNote(1, "taxi"); }},
+      {"a second note", [&] { tape.SetNote(2, "bus"); }},
+      {"one of them cleared", [&] { tape.SetNote(2, ""); }},
+      {"a correction before the noted line", [&] { m.calculator.CorrectLine(0, 5); }},
+      {"a correction of the noted line", [&] { m.calculator.CorrectLine(1, 6); }},
+      {"the noted line deleted", [&] { m.calculator.DeleteLine(1, &deleted); }},
+      {"the deletion undone (its note is the editor's to bring back)",
+       [&] { m.calculator.UndeleteLine(deleted); }},
+      {"a note on a corrected line", [&] { tape.SetNote(0, "fare"); }},
+      {"the tape cleared", [&] { cleared = m.calculator.ClearTape(); }},
+      {"a line keyed after the clear",
+       [&] {
+         m.Key({vk::Numpad1, vk::Add});
+       }},
+      {"the cleared tape back", [&] { m.calculator.RestoreClearedTape(std::move(cleared)); }},
+      {"that note cleared", [&] { tape.SetNote(0, ""); }},
+      {"a note on the line keyed after the clear", [&] { tape.SetNote(3, "tip"); }},
+      {"the tape cleared for good", [&] { tape.Clear(); }},
+  };
+  for (const auto& [what, edit] : edits) {
+    edit();
+    bool any = false;
+    for (std::size_t line = 0; line < tape.Size(); ++line) any = any || !tape.Note(line).empty();
+    EXPECT_EQ(tape.HasNotes(), any) << "after " << what;
+  }
 }
 
 TEST(TapeEdits, DigitsStillBeingKeyedStayWithTheirCaret) {

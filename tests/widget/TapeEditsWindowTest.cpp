@@ -31,6 +31,7 @@ class TapeEditsWindowTest : public QObject {
   void panelFollowsTheNewestLineAtAnyLength_data();
   void panelFollowsTheNewestLineAtAnyLength();
   void panelGrowsWithTheWindowAndStaysOnTheScreen();
+  void panelGrowsNoFurtherThanTheScreen();
   void amountsEndInOneColumnWhateverTheMark();
   void correctionByKeyboardOnly();
   void boxRefusesWhatIsNoAmount_data();
@@ -142,6 +143,23 @@ void TapeEditsWindowTest::panelGrowsWithTheWindowAndStaysOnTheScreen() {
   QCOMPARE(form->height(), before);
   QVERIFY(form->frameGeometry().bottom() <= screen.bottom());
   QVERIFY(form->TapeList1->height() > form->height() / 2);
+}
+
+// A window whose bottom is near the screen's grows only as far as the
+// screen's bottom when the tape is shown.
+void TapeEditsWindowTest::panelGrowsNoFurtherThanTheScreen() {
+  const QRect screen = form->screen()->availableGeometry();
+  const int frame = form->frameGeometry().height();
+  const int room = 40;
+  form->move(form->x(), screen.bottom() + 1 - frame - room);
+  QTRY_COMPARE(form->frameGeometry().bottom(), screen.bottom() - room);
+  const int before = form->height();
+  form->Tape1->trigger();
+  QCoreApplication::processEvents();
+  QCOMPARE(form->height(), before + room);
+  QCOMPARE(form->frameGeometry().bottom(), screen.bottom());
+  form->Tape1->trigger();  // hidden: the window as it was
+  QCOMPARE(form->height(), before);
 }
 
 // Two lines with the same amount and marks of different widths: the amount
