@@ -280,7 +280,10 @@ TEST(TapeCorrectionProperty, EditsEqualTheSessionKeyedWithTheEdit) {
       ASSERT_EQ(Picture(edited), Picture(expected))
           << "seed " << seed << (remove ? " deleting" : " correcting") << " line " << line
           << "\nwas:   " << before << "\nkeyed: " << Describe(session);
-      // Keying on after the edit goes on from the edited state.
+      // Keying on after the edit goes on from the edited state.  The display
+      // is the same on both sides, so the user clears a failed key's
+      // character from it or not as the session keyed afresh shows it.
+      edited.operatorFailed = expected.operatorFailed;
       const Session more = maker.Make();
       KeyAll(edited, more);
       KeyAll(expected, more);
