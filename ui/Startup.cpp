@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "AppIcon.h"
+#include "ClipboardText.h"
 #include "CommandLine.h"
 #include "DisplayServer.h"
 #include "Extended.h"
@@ -31,6 +32,7 @@ Separators SetUpApplication() {
   // Loading Qt's plugins may have touched the floating-point unit.
   UseExtendedPrecision();
   EnableDetectableAutoRepeat();
+  WatchClipboard();
   // QApplication has set the C locale from the environment by now.
   return SeparatorsOfTheLocale();
 }
