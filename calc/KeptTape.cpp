@@ -192,11 +192,13 @@ RestoredTape KeptTape::Open() {
       return restored;
     }
   }
-  if (::lseek(fd, 0, SEEK_END) < 0) {
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  if (end < 0) {
     restored.error = Why(journal);
     ::close(fd);
     return restored;
   }
+  keptBytes_ = static_cast<std::uint64_t>(end);
   fd_ = fd;
   if (options_.sync) syncer_ = std::thread(&KeptTape::SyncWhileOpen, this);
   return restored;
@@ -206,7 +208,17 @@ void KeptTape::Follow(Tape& tape) {
   tape_ = &tape;
   tape.AddObserver(this);
   // Lines the tape got before it was followed (while the journal was read).
-  if (tape.Size() > 0) LinesAppended(0);
+  if (tape.Size() > 0 || !waiting_.empty()) LinesAppended(0);
+}
+
+void KeptTape::KeepEarlierRuns(const std::vector<KeptRun>& runs) {
+  if (fd_ < 0 || !writeError_.empty()) return;
+  for (const KeptRun& run : runs)
+    if (!run.lines.empty()) waiting_ += RunRecords(run);
+}
+
+void KeptTape::KeepNow() {
+  if (tape_ && !waiting_.empty()) Write({});
 }
 
 void KeptTape::AppendLines(std::string& records, std::size_t from) const {
@@ -234,18 +246,43 @@ void KeptTape::Cleared() {
   Write(ClearRecord());
 }
 
+void KeptTape::StopWriting(std::string why) {
+  // A record cut short by the failure is taken off again, so that the next
+  // start reads the journal whole; if even that fails, it reads the sound
+  // part and keeps the rest aside.
+  [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(keptBytes_));
+  writeError_ = std::move(why);
+  waiting_.clear();
+  if (writeStopped_) writeStopped_(writeError_);
+}
+
 void KeptTape::Write(std::string records) {
   if (fd_ < 0 || !writeError_.empty()) return;
-  if (!runWritten_) {
+  if (!waiting_.empty()) {
+    // Earlier runs go back in front of this run: its lines kept so far are
+    // emptied where they are and written again, whole, after those runs.
+    std::string all = runWritten_ ? TruncateRecord(0) : std::string();
+    all += waiting_;
+    all += RunRecord(options_.startedAt);
+    AppendLines(all, 0);
+    records = std::move(all);
+    waiting_.clear();
+    runWritten_ = true;
+  } else if (!runWritten_) {
     // A run is written with its first change, so that starting and ending
     // the program without keying leaves nothing behind.
     records.insert(0, RunRecord(options_.startedAt));
     runWritten_ = true;
   }
   if (!WriteAll(fd_, records)) {
-    // What follows a failed write would not be read back; the journal keeps
-    // its sound part and this run's lines up to here.
-    writeError_ = Why(JournalPath());
+    StopWriting(Why(JournalPath()));
+    return;
+  }
+  keptBytes_ += records.size();
+  // Writing on after the journal was removed would keep nothing: the lines
+  // would go with the file when the program ends.
+  if (struct stat info{}; ::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
+    StopWriting(JournalPath() + ": removed");
     return;
   }
   if (!options_.sync) return;

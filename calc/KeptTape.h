@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,8 +62,21 @@ class KeptTape final : private TapeObserver {
   // From now on every change to tape is kept, and the lines it holds
   // already are kept now.  tape must outlive this.
   void Follow(Tape& tape);
+  // Earlier runs shown again above this run's lines (a clear undone, a tape
+  // opened) are kept again, in front of this run's lines.  They are written
+  // with the tape's next change and in the same write as this run's lines,
+  // so that no crash finds the one without the other: undoing a clear
+  // brings the cleared lines back right after; KeepNow writes them at once.
+  void KeepEarlierRuns(const std::vector<KeptRun>& runs);
+  void KeepNow();
   // Why writing stopped ("" while every change was kept).
   const std::string& WriteError() const { return writeError_; }
+  // told(why) is called once, in the change's own path, when a write fails
+  // (a full disk, the file system gone read-only or away, the journal
+  // removed) and keeping stops; the tape itself goes on.
+  void OnWriteStopped(std::function<void(const std::string&)> told) {
+    writeStopped_ = std::move(told);
+  }
   std::string JournalPath() const { return folder_ + "/" + kFileName; }
 
  private:
@@ -72,6 +86,7 @@ class KeptTape final : private TapeObserver {
   void Cleared() override;
   void AppendLines(std::string& records, std::size_t from) const;
   void Write(std::string records);
+  void StopWriting(std::string why);
   void SyncWhileOpen();
 
   std::string folder_;
@@ -79,7 +94,10 @@ class KeptTape final : private TapeObserver {
   int fd_ = -1;
   bool runWritten_ = false;
   Tape* tape_ = nullptr;
+  std::uint64_t keptBytes_ = 0;  // the journal's size after the last whole write
+  std::string waiting_;          // earlier runs' records, to go before this run's lines
   std::string writeError_;
+  std::function<void(const std::string&)> writeStopped_;
   // The background sync: set when a write awaits its fdatasync.
   std::mutex syncMutex_;
   std::condition_variable syncWanted_;

@@ -53,11 +53,12 @@ std::string_view NoteBytes(std::string_view note) {
 // left: the bytes after this record, at most that many lines more.
 bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector<KeptRun>& runs) {
   if (kind == JournalRecord::Run) {
-    if (p.size() != 8) return false;
+    if (p.size() < 8 || p.size() - 8 > kMaxNote) return false;
     // The lines' storage is taken once, for as many lines as the rest could
     // hold: a million-line run is read without copying its lines as it grows.
     if (!runs.empty()) runs.back().lines.shrink_to_fit();
-    runs.push_back(KeptRun{static_cast<std::int64_t>(GetLE(p, 0, 8)), {}, {}});
+    runs.push_back(
+        KeptRun{static_cast<std::int64_t>(GetLE(p, 0, 8)), {}, {}, std::string(p.substr(8))});
     runs.back().lines.reserve(left / (kRecordOverhead + 9));
     return true;
   }
@@ -173,10 +174,20 @@ KeptJournal ReadJournal(std::string_view bytes) {
   return kept;
 }
 
-std::string RunRecord(std::int64_t startedAt) {
+std::string RunRecord(std::int64_t startedAt, std::string_view label) {
   std::string payload;
   PutLE(payload, static_cast<std::uint64_t>(startedAt), 8);
+  payload += NoteBytes(label);
   return Record(JournalRecord::Run, payload);
+}
+
+std::string RunRecords(const KeptRun& run) {
+  std::string out = RunRecord(run.startedAt, run.label);
+  for (std::size_t i = 0; i < run.lines.size(); ++i) {
+    const auto it = run.extras.find(i);
+    out += LineRecord(run.lines[i], it == run.extras.end() ? nullptr : &it->second);
+  }
+  return out;
 }
 
 std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra) {
@@ -212,7 +223,8 @@ std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
   std::size_t size = kJournalMagic.size();
   for (const KeptRun& run : runs) {
     if (run.lines.empty()) continue;
-    size += kRecordOverhead + 8 + run.lines.size() * (kRecordOverhead + 9);
+    size += kRecordOverhead + 8 + NoteBytes(run.label).size() +
+            run.lines.size() * (kRecordOverhead + 9);
     for (const auto& [line, extra] : run.extras) {
       if (!extra.corrected && extra.note.empty()) continue;
       size += 1 + (extra.corrected ? 8 : 0) + NoteBytes(extra.note).size();
@@ -224,12 +236,7 @@ std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
 std::string JournalOf(const std::vector<KeptRun>& runs) {
   std::string out(kJournalMagic);
   for (const KeptRun& run : runs) {
-    if (run.lines.empty()) continue;
-    out += RunRecord(run.startedAt);
-    for (std::size_t i = 0; i < run.lines.size(); ++i) {
-      const auto it = run.extras.find(i);
-      out += LineRecord(run.lines[i], it == run.extras.end() ? nullptr : &it->second);
-    }
+    if (!run.lines.empty()) out += RunRecords(run);
   }
   return out;
 }

@@ -13,8 +13,13 @@
 //
 // Numbers are little-endian; an amount is its 64 bits as stored.
 //
-//   kind 1  Run       8 bytes: the run's start, seconds since 1970 (UTC).
-//                     Every later record belongs to this run of the program.
+//   kind 1  Run       8 bytes: the run's start, seconds since 1970 (UTC),
+//                     then, for a run opened from a tape file, the UTF-8
+//                     label its divider shows (none: a run of the program,
+//                     named by its start).  Every later record belongs to
+//                     this run.  A run of the program written again (its
+//                     lines after earlier runs put back) is a new Run
+//                     record with the same start.
 //   kind 2  Line      8 bytes amount, 1 byte mark (TapeMark), and only when
 //                     the line has extras: 1 byte flags (bit 0: corrected),
 //                     8 bytes original amount when corrected, then the
@@ -57,6 +62,7 @@ struct KeptRun {
   std::int64_t startedAt = 0;  // seconds since 1970, UTC
   std::vector<TapeLine> lines;
   std::unordered_map<std::size_t, TapeLineExtra> extras;
+  std::string label;  // UTF-8; "" for a run of the program, named by its start
 };
 
 struct KeptJournal {
@@ -69,7 +75,9 @@ struct KeptJournal {
 KeptJournal ReadJournal(std::string_view bytes);
 
 // The bytes of records, for appending to a journal.
-std::string RunRecord(std::int64_t startedAt);
+std::string RunRecord(std::int64_t startedAt, std::string_view label = {});
+// A run's Run record and a Line record for each of its lines.
+std::string RunRecords(const KeptRun& run);
 std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra);
 std::string TruncateRecord(std::uint64_t from);
 std::string NoteRecord(std::uint64_t line, std::string_view note);

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <csignal>
 
 #include "AppIcon.h"
 #include "ClipboardText.h"
@@ -33,6 +34,10 @@ Separators SetUpApplication() {
   UseExtendedPrecision();
   EnableDetectableAutoRepeat();
   WatchClipboard();
+  // A file grown past the user's file-size limit (ulimit -f) is a write that
+  // fails, reported like a full disk; by default the signal would end the
+  // program and take the tape on screen with it.
+  std::signal(SIGXFSZ, SIG_IGN);
   // QApplication has set the C locale from the environment by now.
   return SeparatorsOfTheLocale();
 }

@@ -36,7 +36,8 @@ QString TapeHistoryModel::DividerText(const QString& label) {
 
 void TapeHistoryModel::AddRuns(std::vector<KeptRun> runs) {
   for (KeptRun& run : runs) {
-    const QString label = StartLabel(run.startedAt);
+    const QString label =
+        run.label.empty() ? StartLabel(run.startedAt) : QString::fromStdString(run.label);
     AddRun(std::move(run), label);
   }
 }

@@ -380,11 +380,33 @@ void TForm1::KeepTape(const QString& folder) {
   zumivo::KeptTapeOptions options;
   options.startedAt = QDateTime::currentSecsSinceEpoch();
   keptTape_ = std::make_unique<zumivo::KeptTape>(folder.toStdString(), options);
-  restoring_ = std::async(std::launch::async, [this, kept = keptTape_.get()] {
-    auto restored = std::make_shared<zumivo::RestoredTape>(kept->Open());
+  // A failed write comes in the middle of a key or a command: the box waits
+  // until that is done.
+  keptTape_->OnWriteStopped([this](const std::string& why) {
     QMetaObject::invokeMethod(
-        this, [this, restored] { ShowRestoredTape(std::move(*restored)); }, Qt::QueuedConnection);
+        this, [this, why = QString::fromStdString(why)] { ReportKeepingStopped(why); },
+        Qt::QueuedConnection);
   });
+  restoring_ = std::async(std::launch::async, [this, kept = keptTape_.get()] {
+    zumivo::RestoredTape restored = kept->Open();
+    QMetaObject::invokeMethod(this, &TForm1::FinishRestoring, Qt::QueuedConnection);
+    return restored;
+  });
+}
+
+void TForm1::FinishRestoring() {
+  if (tapeRestored_ || !restoring_.valid()) return;
+  ShowRestoredTape(restoring_.get());
+}
+
+void TForm1::ReportKeepingStopped(const QString& why) {
+  zumivo::ShowException(
+      this, std::runtime_error(QStringLiteral("テープをディスクに残せなくなりました。"
+                                              "画面のテープはそのまま使えますが、"
+                                              "ここからの行は次の起動に残りません"
+                                              "（残すには テープを保存... で保存します）: %1")
+                                   .arg(why)
+                                   .toStdString()));
 }
 
 void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
@@ -504,6 +526,7 @@ void TForm1::TapeOpen1Click() {
 }
 
 bool TForm1::OpenTapeFrom(const QString& path) {
+  FinishRestoring();
   const auto refuse = [&](const QString& why) {
     zumivo::ShowException(
         this,
@@ -521,9 +544,20 @@ bool TForm1::OpenTapeFrom(const QString& path) {
                                                    calculator_.NumberSeparators());
   if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
   const QString name = QFileInfo(path).fileName();
+  // Kept as the window shows them: the runs under their dividers' labels,
+  // between the earlier runs and this run's lines.
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
   for (std::size_t run = 0; run < opened.runs.size(); ++run) {
-    const QString label = QString::fromStdString(opened.labels[run]);
-    tapeHistory_->AddRun(std::move(opened.runs[run]), label.isEmpty() ? name : label);
+    opened.runs[run].startedAt = now;
+    opened.runs[run].label = opened.labels[run].empty() ? name.toStdString() : opened.labels[run];
+  }
+  if (keptTape_) {
+    keptTape_->KeepEarlierRuns(opened.runs);
+    keptTape_->KeepNow();
+  }
+  for (zumivo::KeptRun& run : opened.runs) {
+    const QString label = QString::fromStdString(run.label);
+    tapeHistory_->AddRun(std::move(run), label);
   }
   TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
   if (!opened.disagreements.empty()) {
@@ -550,13 +584,16 @@ bool TForm1::SaveTapeTo(const QString& path) {
 }
 
 void TForm1::TapeClear1Click() {
+  // Earlier runs still being read are part of what is cleared.
+  FinishRestoring();
   if (!tapeHistory_->IsEmpty() &&
       QMessageBox::question(
           this, QStringLiteral("テープをクリア"),
           QStringLiteral("前回までのテープも消去されます。テープをクリアしますか?"),
           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
-  // The earlier runs go with the live tape, and come back with it on 元に戻す.
+  // The earlier runs go with the live tape, and come back with it on 元に戻す:
+  // on the screen, and on disk in the same write as the live tape's lines.
   auto removed = std::make_shared<zumivo::TapeHistoryModel::Removed>();
   TapeEditor1->ClearTape(
       [this, removed] {
@@ -564,6 +601,7 @@ void TForm1::TapeClear1Click() {
         TapeList1->SetHistoryNotes(false);
       },
       [this, removed] {
+        if (keptTape_) keptTape_->KeepEarlierRuns(removed->runs);
         tapeHistory_->Restore(std::move(*removed));
         TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
       });

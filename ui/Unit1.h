@@ -132,7 +132,13 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void BuildMenu();
   void BuildControls();
   void BuildTape();
+  // Shows the kept tape once it is read; called early (waiting for the
+  // reading) by the commands that change the history, so that they change
+  // it whole and are kept.
+  void FinishRestoring();
   void ShowRestoredTape(zumivo::RestoredTape restored);
+  // Tells the user, once, that this run's tape is no longer kept.
+  void ReportKeepingStopped(const QString& why);
   // What the panel shows, as text: the history, then the live tape.
   QString TapeText() const;
   // The same as a tape file: every line's exact amount, note and dividers.
@@ -154,7 +160,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QConcatenateTablesProxyModel* tapeShown_ = nullptr;
   // Follows the calculator's tape, so it goes first.
   std::unique_ptr<zumivo::KeptTape> keptTape_;
-  std::future<void> restoring_;
+  std::future<zumivo::RestoredTape> restoring_;
   bool tapeRestored_ = false;
   int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };

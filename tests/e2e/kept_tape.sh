@@ -3,6 +3,10 @@
 # column keyed, the program killed with SIGKILL and started again shows the
 # same lines above a divider naming the earlier run; the same after 終了
 # (Ctrl+Q).  The display and the running total start empty and 0 each time.
+# テープをクリア (answered はい) then 元に戻す (Ctrl+Z in the panel), then
+# SIGKILL: every run is back at the next start.  The disk then refusing the
+# journal's writes (the file-size limit lowered under the running program):
+# one box says so, keying goes on, and the lines kept before it come back.
 #
 #   tests/e2e/kept_tape.sh                    # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/kept_tape.sh --one
@@ -64,6 +68,27 @@ tape_matches() {  # tape_matches TEXT LINE-PATTERN...
       grep -qxE -- "$pattern" <<<"$got" || exit 1
     done
 }
+# The question box (its caption テープをクリア) over the window.  X11: a
+# window of its own, given the focus; Wayland: weston's picture changes.
+question_windows() { timeout 5 xdotool search --onlyvisible --name '^テープをクリア$' 2>/dev/null; }
+question_opened() {
+  if [ "$P" == x11 ]; then
+    retry 50 question_windows || return 1
+    sleep 0.3
+    timeout 5 xdotool windowfocus --sync "$(question_windows | head -1)" 2>/dev/null
+  else
+    retry 50 screen_changed || return 1
+    sleep 0.3
+  fi
+}
+question_closed() {
+  if [ "$P" == x11 ]; then
+    ! question_windows >/dev/null
+  else
+    cp "$ARTIFACTS/$P-now.png" "$BEFORE_BOX"
+    retry 50 screen_changed
+  fi
+}
 starts_fresh() {  # starts_fresh WHEN
   check "$1: the display starts empty" "" "$(display 5)"
   key Right  # Total
@@ -107,6 +132,93 @@ if start_app --tape; then
     fail "after 終了, each run's lines above its divider" "$got"
   fi
   screenshot kept-after-quit
+
+  # テープをクリア from the panel's menu; the question answered はい (Y).
+  remember_screen
+  timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
+  sleep 0.5
+  key Down Down Down Down Down Return
+  if question_opened; then
+    screenshot clear-question
+    key y
+    retry 50 question_closed || fail "はい closes the question"
+  else
+    fail "テープをクリア asks before it removes the earlier runs"
+  fi
+  [ "$P" == wayland ] && refocus
+  got=$(copied_tape)
+  check "テープをクリア empties the tape" "" "$got"
+  kp 8 +
+  key Tab Tab ctrl+z Escape  # 元に戻す, in the panel
+  got=$(copied_tape)
+  undone=("${first[@]}" "$divider" '0	◇' '0	\*' "${second[@]}" "$divider" '0	◇' '8	\+')
+  if tape_matches "$got" "${undone[@]}"; then
+    pass "元に戻す brings every run back, before the line keyed since"
+  else
+    fail "元に戻す brings every run back, before the line keyed since" "$got"
+  fi
+  screenshot kept-undone
+  kill -KILL "$APP_PID"
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=
+fi
+
+if start_app --tape; then
+  got=$(copied_tape)
+  if tape_matches "$got" "${undone[@]}" "$divider"; then
+    pass "after an undone clear and SIGKILL, every run is kept"
+  else
+    fail "after an undone clear and SIGKILL, every run is kept" "$got"
+  fi
+  screenshot kept-after-undo
+
+  journal=$E2E_STATE_HOME/zumivo/tape.journal
+  if [ "$P" == x11 ]; then
+    # Room for this run's first record and two lines: the third key's write
+    # fails as on a full disk.
+    prlimit --pid "$APP_PID" --fsize=$(($(stat -c %s "$journal") + 60))
+  else
+    # Under weston the file-size limit would hold for the shared memory the
+    # window draws into as well: there the journal is removed after the
+    # second line instead, which the program also reports.
+    journal_removed=1
+  fi
+  kp 1 + 2 +
+  [ -n "${journal_removed:-}" ] && sleep 0.5 && rm "$journal"
+  remember_screen
+  kp 3 +
+  if box_opened; then
+    screenshot write-failed
+    pass "a failed write opens a box"
+    key Return
+    box_closed
+  else
+    fail "a failed write opens a box"
+  fi
+  [ "$P" == wayland ] && refocus
+  kp 4 +
+  check "keying goes on after the box" "10" "$(display)"
+  kp 5 +
+  sleep 0.5
+  # A box is a window of its own on X11 only; under weston the pictures say.
+  [ "$P" == x11 ] && check "the box comes once" 1 "$(window_count)"
+  kill -KILL "$APP_PID"
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=
+fi
+
+if start_app --tape; then
+  got=$(copied_tape)
+  if [ -n "${journal_removed:-}" ]; then
+    # The user's removal stands: nothing comes back.
+    check "after the journal was removed, nothing comes back" "" "$got"
+  elif tape_matches "$got" "${undone[@]}" "$divider" '1	\+' '2	\+' "$divider"; then
+    pass "after a failed write, the lines kept before it come back"
+  else
+    fail "after a failed write, the lines kept before it come back" "$got"
+  fi
+  [ "$P" == x11 ] && check "no damage is found after a failed write" 1 "$(window_count)"
+  screenshot kept-after-failed-write
 fi
 
 echo "$PASSED passed, $FAILED failed"

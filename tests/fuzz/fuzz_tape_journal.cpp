@@ -15,7 +15,9 @@ namespace {
 bool SameRuns(const std::vector<zumivo::KeptRun>& a, const std::vector<zumivo::KeptRun>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t r = 0; r < a.size(); ++r) {
-    if (a[r].startedAt != b[r].startedAt || a[r].lines.size() != b[r].lines.size()) return false;
+    if (a[r].startedAt != b[r].startedAt || a[r].label != b[r].label ||
+        a[r].lines.size() != b[r].lines.size())
+      return false;
     for (std::size_t i = 0; i < a[r].lines.size(); ++i) {
       if (std::bit_cast<std::uint64_t>(a[r].lines[i].amount) !=
               std::bit_cast<std::uint64_t>(b[r].lines[i].amount) ||

@@ -1,15 +1,18 @@
 // The kept tape: what the journal restores, and that a journal cut short or
 // damaged anywhere restores exactly its sound records and nothing else.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ std::string Show(const std::vector<KeptRun>& runs) {
   std::string out;
   for (const KeptRun& run : runs) {
     out += "@" + std::to_string(run.startedAt);
+    if (!run.label.empty()) out += "[" + run.label + "]";
     for (std::size_t i = 0; i < run.lines.size(); ++i) {
       char bits[17];
       std::snprintf(
@@ -61,9 +65,9 @@ struct Script {
       if (!run.lines.empty()) shown.push_back(run);
     expected.push_back(Show(shown));
   }
-  void Run(std::int64_t at) {
-    model.push_back({at, {}, {}});
-    Add(RunRecord(at));
+  void Run(std::int64_t at, std::string label = {}) {
+    model.push_back({at, {}, {}, label});
+    Add(RunRecord(at, label));
   }
   void Line(double amount, TapeMark mark, std::string note = {}, bool corrected = false,
             double original = 0) {
@@ -113,6 +117,8 @@ Script ADay() {
   s.Run(1'800'010'800);
   s.Line(std::numeric_limits<double>::infinity(), TapeMark::Pasted, "∞");
   s.Line(7, TapeMark::AllClear);
+  s.Run(1'800'014'400, "月末 day.txt");  // opened from a tape file
+  s.Line(2, TapeMark::Add, "x");
   return s;
 }
 
@@ -191,6 +197,20 @@ class KeptTapeFolder : public testing::Test {
     folder_ = root_ + "/state/zumivo";
   }
   void TearDown() override { fs::remove_all(root_); }
+  // What the next start would restore, read while this run still writes
+  // (as after a crash: nothing closed, nothing flushed beyond write(2)).
+  std::string Kept() const {
+    const KeptJournal kept = ReadJournal(ReadFile(Journal()));
+    return kept.damage + Show(kept.runs);
+  }
+  // Keeps a run of one line starting at when, as a whole earlier start.
+  void KeepRun(std::int64_t when, double amount) const {
+    Tape tape;
+    KeptTape kept(folder_, At(when));
+    kept.Open();
+    kept.Follow(tape);
+    tape.Append(amount, TapeMark::Add);
+  }
   std::string Journal() const { return folder_ + "/" + KeptTape::kFileName; }
   std::string ReadFile(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
@@ -324,6 +344,144 @@ TEST_F(KeptTapeFolder, ASecondRunningCopyShowsTheHistoryButKeepsNothing) {
   tape.Append(4, TapeMark::Add);
   KeptTape third(folder_, At(300));
   EXPECT_EQ(Show(third.Open().runs), "@100 | 4008000000000000 + | 4010000000000000 +\n");
+}
+
+// Undoing テープをクリア puts the earlier runs back on disk as well, in front
+// of this run's lines, in the one write that brings the cleared lines back:
+// a crash right after the undo finds everything, and the next start shows
+// the runs in the order the window showed them.
+TEST_F(KeptTapeFolder, AnUndoneClearKeepsTheEarlierRunsAgain) {
+  const std::string earlier = "@100 | 3ff0000000000000 +\n@200 | 4000000000000000 +\n";
+  struct Case {
+    const char* name;
+    bool keyAfterClear;  // a line keyed between the clear and its undo
+    bool clearTwice;     // cleared, undone, cleared again (redo), undone
+    std::string kept;    // what the next start shows
+  } cases[] = {
+      {"undo", false, false, earlier + "@300 | 4008000000000000 + | 4010000000000000 +\n"},
+      {"key, undo", true, false,
+       earlier + "@300 | 4008000000000000 + | 4010000000000000 + | 4014000000000000 +\n"},
+      {"undo, redo, undo", true, true,
+       earlier + "@300 | 4008000000000000 + | 4010000000000000 + | 4014000000000000 +\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    KeepRun(100, 1);
+    KeepRun(200, 2);
+    Tape tape;
+    KeptTape kept(folder_, At(300));
+    std::vector<KeptRun> history = kept.Open().runs;
+    kept.Follow(tape);
+    tape.Append(3, TapeMark::Add);
+    tape.Append(4, TapeMark::Add);
+    Tape::Contents cleared = tape.TakeContents();
+    EXPECT_EQ(Kept(), "");
+    if (c.keyAfterClear) tape.Append(5, TapeMark::Add);
+    if (c.clearTwice) {
+      kept.KeepEarlierRuns(history);
+      tape.PrependContents(std::move(cleared));
+      cleared = tape.TakeContents();
+      EXPECT_EQ(Kept(), "");
+    }
+    kept.KeepEarlierRuns(history);
+    tape.PrependContents(std::move(cleared));
+    EXPECT_EQ(Kept(), c.kept);
+    // This run goes on after the runs put back.
+    tape.Append(6, TapeMark::Add);
+    EXPECT_EQ(Kept(), c.kept.substr(0, c.kept.size() - 1) + " | 4018000000000000 +\n");
+  }
+}
+
+// A tape opened from a file is kept with its divider's label, between the
+// earlier runs and this run's lines, as the window shows it.
+TEST_F(KeptTapeFolder, AnOpenedTapeIsKeptWithItsLabel) {
+  KeepRun(100, 1);
+  Tape tape;
+  KeptTape kept(folder_, At(200));
+  kept.Open();
+  kept.Follow(tape);
+  tape.Append(3, TapeMark::Add);
+  KeptRun opened{
+      150, {{7, TapeMark::Add}, {7, TapeMark::Total}}, {{0, {"家賃", false, 0}}}, "day.txt"};
+  kept.KeepEarlierRuns({opened});
+  kept.KeepNow();
+  EXPECT_EQ(Kept(),
+            "@100 | 3ff0000000000000 +\n"
+            "@150[day.txt] | 401c000000000000 + n=家賃 | 401c000000000000 ◇\n"
+            "@200 | 4008000000000000 +\n");
+  kept.KeepNow();  // nothing waits: nothing written twice
+  EXPECT_EQ(Kept(),
+            "@100 | 3ff0000000000000 +\n"
+            "@150[day.txt] | 401c000000000000 + n=家賃 | 401c000000000000 ◇\n"
+            "@200 | 4008000000000000 +\n");
+}
+
+// RLIMIT_FSIZE makes write(2) fail as a full disk does (EFBIG in place of
+// ENOSPC); with ZUMIVO_FULL_DISK naming a folder on a small file system the
+// disk is really filled.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+// When a write fails while keying, the user is told once, the tape goes on
+// in memory, and the journal keeps whole records only: the next start reads
+// it without damage.
+TEST_F(KeptTapeFolder, AFailedWriteIsToldOnceAndLeavesTheJournalWhole) {
+  const char* fullDisk = std::getenv("ZUMIVO_FULL_DISK");
+  enum class Way { FileSizeLimit, Removed, FullDisk };
+  for (const Way way : {Way::FileSizeLimit, Way::Removed, Way::FullDisk}) {
+    if (way == Way::FullDisk && !fullDisk) continue;
+    SCOPED_TRACE(static_cast<int>(way));
+    const std::string folder = way == Way::FullDisk ? std::string(fullDisk) + "/zumivo" : folder_;
+    fs::remove_all(folder);
+    Tape tape;
+    KeptTape kept(folder, At(100));
+    ASSERT_EQ(kept.Open().error, "");
+    std::vector<std::string> told;
+    kept.OnWriteStopped([&](const std::string& why) { told.push_back(why); });
+    kept.Follow(tape);
+    tape.Append(1, TapeMark::Add);  // the run and its first line
+    const auto before = fs::file_size(folder + "/" + KeptTape::kFileName);
+    std::string filler;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (way == Way::FileSizeLimit) limit.emplace(before + 18 * 3 + 7);
+      if (way == Way::Removed) fs::remove(folder + "/" + KeptTape::kFileName);
+      if (way == Way::FullDisk) {
+        std::ofstream fill(std::string(fullDisk) + "/filler", std::ios::binary);
+        const std::string block(512, 'x');
+        while (fill.write(block.data(), block.size()) && fill.flush()) {
+        }
+      }
+      // Past the file system's block the journal already has.
+      for (int i = 2; i <= 400; ++i) tape.Append(i, TapeMark::Add);
+    }
+    if (way == Way::FullDisk) fs::remove(std::string(fullDisk) + "/filler");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], kept.WriteError());
+    EXPECT_NE(told[0].find(KeptTape::kFileName), std::string::npos) << told[0];
+    EXPECT_EQ(tape.Size(), 400u);  // the tape itself lost nothing
+    if (way == Way::Removed) continue;
+    const KeptJournal read = ReadJournal(ReadFile(folder + "/" + KeptTape::kFileName));
+    EXPECT_EQ(read.damage, "");
+    ASSERT_EQ(read.runs.size(), 1u);
+    EXPECT_GE(read.runs[0].lines.size(), 1u);
+    EXPECT_LT(read.runs[0].lines.size(), 400u);
+    for (std::size_t i = 0; i < read.runs[0].lines.size(); ++i)
+      EXPECT_EQ(read.runs[0].lines[i].amount, static_cast<double>(i + 1));
+  }
 }
 
 }  // namespace
