@@ -16,6 +16,8 @@
 #   bench/startup.sh [RUNS]                # default 9 runs each
 #   ZUMIVO=/other/zumivo bench/startup.sh  # another build of the program
 #   PLATFORMS=x11 bench/startup.sh         # one platform only
+#   BASELINE=/other/zumivo bench/startup.sh  # an earlier build in the same turns
+#   NO_STEPS=1 bench/startup.sh            # without the steps' costs
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 RUNS=${1:-9}
@@ -42,6 +44,14 @@ median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print (NR 
 declare -A COMMAND=([zumivo]="$ZUMIVO" [bare]="$BARE")
 declare -A TITLE=([zumivo]='^Zumivo$' [bare]='^Zumivo bare$')
 NAMES=(zumivo bare)
+# Another build of the program, in the same turns (its ratio to the bare
+# window printed beside this build's).
+if [ -n "${BASELINE:-}" ]; then
+  [ -x "$BASELINE" ] || { echo "no program at $BASELINE"; exit 2; }
+  COMMAND[baseline]=$BASELINE
+  TITLE[baseline]='^Zumivo$'
+  NAMES+=(baseline)
+fi
 
 # One run: prints "milliseconds-to-shown rss-kilobytes".
 measure() {
@@ -100,7 +110,11 @@ for platform in $PLATFORMS; do
   RSS_OF[$platform]=${MED_M[zumivo]}
   awk -v t="${MED_T[zumivo]}" -v g="${MED_T[bare]}" -v m="${MED_M[zumivo]}" -v n="${MED_M[bare]}" \
     'BEGIN { printf "zumivo/bare: start-up %.2f, memory %.2f\n", t / g, m / n }'
-  if [ "$platform" == x11 ]; then
+  if [ -n "${BASELINE:-}" ]; then
+    awk -v t="${MED_T[baseline]}" -v g="${MED_T[bare]}" -v m="${MED_M[baseline]}" -v n="${MED_M[bare]}" \
+      'BEGIN { printf "baseline/bare: start-up %.2f, memory %.2f\n", t / g, m / n }'
+  fi
+  if [ "$platform" == x11 ] && [ -z "${NO_STEPS:-}" ]; then
     echo "-- the start-up's steps (ms, median; before: the way it was done before)"
     for step in icon width font; do
       declare -A STEP_MS=()

@@ -12,4 +12,11 @@ class EClipboardUnreadable final : public std::runtime_error {
   EClipboardUnreadable() : std::runtime_error("クリップボードを読み取れませんでした") {}
 };
 
+// A clipboard text longer than Paste reads (the window's limit): refused
+// before it is read whole, changing nothing.
+class EClipboardTooLong final : public std::runtime_error {
+ public:
+  EClipboardTooLong() : std::runtime_error("クリップボードの文字列が長すぎます") {}
+};
+
 }  // namespace zumivo

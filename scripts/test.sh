@@ -45,6 +45,9 @@ tests/e2e/kept_tape.sh
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
 
+echo "== end-to-end: texts past the paste limit, a clipboard whose owner quit"
+tests/e2e/paste_limits.sh
+
 echo "== end-to-end: the number row on four keyboard layouts, two decimals"
 tests/e2e/number_row.sh
 

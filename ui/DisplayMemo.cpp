@@ -235,8 +235,12 @@ std::string DisplayMemo::Utf8Text() const {
   if (pending_) {
     // The Paste command pastes into an empty box: no copy of a long text
     // just to put nothing around it.
-    if (pending_->before.empty() && pending_->after.empty()) return DisplayTextOf(pending_->pasted);
-    return DisplayTextOf(pending_->before + pending_->pasted + pending_->after);
+    const std::string_view pasted = pending_->pasted.Bytes();
+    if (pending_->before.empty() && pending_->after.empty()) return DisplayTextOf(pasted);
+    std::string whole;
+    whole.reserve(pending_->before.size() + pasted.size() + pending_->after.size());
+    whole.append(pending_->before).append(pasted).append(pending_->after);
+    return DisplayTextOf(whole);
   }
   return toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
 }
@@ -273,7 +277,7 @@ void DisplayMemo::FetchClipboardText() {
 
 void DisplayMemo::PasteClipboardText() {
   CommitPendingPaste();
-  std::optional<std::string> text = std::exchange(fetched_, std::nullopt);
+  std::optional<PastedText> text = std::exchange(fetched_, std::nullopt);
   if (!text) return;
   // The whole text is taken and read; the box's limit applies only when it
   // is laid out, once the caret is placed.
@@ -296,7 +300,7 @@ void DisplayMemo::CommitPendingPaste() {
   const PendingPaste paste = std::move(*pending_);
   pending_.reset();
   const QString before = QString::fromStdString(paste.before);
-  const QString pasted = LaidOutPart(paste.pasted);
+  const QString pasted = LaidOutPart(paste.pasted.Bytes());
   setPlainText(before + pasted + QString::fromStdString(paste.after));
   QTextCursor cursor = textCursor();
   cursor.setPosition(int(before.size() + pasted.size()));

@@ -45,6 +45,7 @@
 #include <string>
 #include <string_view>
 
+#include "ClipboardText.h"
 #include "VirtualKeys.h"
 
 class QAction;
@@ -124,9 +125,11 @@ class DisplayMemo final : public QPlainTextEdit {
   // Keys whose press came here, by PressId, with the key each counts as.
   QHash<quint32, VirtualKey> down_;
   QAction* pasteCommand_ = nullptr;
-  std::optional<std::string> fetched_;  // by FetchClipboardText, for PasteClipboardText
+  std::optional<PastedText> fetched_;  // by FetchClipboardText, for PasteClipboardText
   struct PendingPaste {
-    std::string before, pasted, after;  // UTF-8; the pasted text replaced the selection
+    std::string before;  // UTF-8; the pasted text replaced the selection
+    PastedText pasted;
+    std::string after;
   };
   std::optional<PendingPaste> pending_;  // pasted, not yet laid out
 };

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "AppIcon.h"
+#include "ClipboardText.h"
 #include "CommandLine.h"
 #include "DisplayServer.h"
 #include "Extended.h"
@@ -32,6 +33,7 @@ Separators SetUpApplication() {
   // Loading Qt's plugins may have touched the floating-point unit.
   UseExtendedPrecision();
   EnableDetectableAutoRepeat();
+  WatchClipboard();
   // A file grown past the user's file-size limit (ulimit -f) is a write that
   // fails, reported like a full disk; by default the signal would end the
   // program and take the tape on screen with it.

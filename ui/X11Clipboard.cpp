@@ -11,7 +11,7 @@
 namespace zumivo {
 namespace {
 
-using Outcome = X11ClipboardRead::Outcome;
+using Outcome = ClipboardRead::Outcome;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLargeTransfer = 1u << 20;
@@ -37,8 +37,8 @@ class Session {
     xcb_disconnect(connection_);
   }
 
-  X11ClipboardRead Read(std::chrono::milliseconds noProgress,
-                        const std::function<void()>& largeTransfer);
+  ClipboardRead Read(std::chrono::milliseconds noProgress, std::size_t maxBytes,
+                     const std::function<void()>& largeTransfer);
 
  private:
   bool Open();
@@ -47,8 +47,9 @@ class Session {
   // Waits for the event accepted says yes to; false when the owner sent
   // nothing for noProgress_ or lost the selection, or the connection broke.
   bool WaitFor(const std::function<bool(xcb_generic_event_t*)>& accepted);
-  bool ReadProperty(std::string& out, bool& incremental, std::uint32_t& announced,
-                    xcb_atom_t& type);
+  enum class Piece { Read, TooLong, Failed };
+  Piece ReadProperty(std::string& out, bool& incremental, std::uint32_t& announced,
+                     xcb_atom_t& type);
 
   xcb_connection_t* connection_;
   int screenNumber_ = 0;
@@ -57,6 +58,7 @@ class Session {
   xcb_atom_t clipboard_ = XCB_NONE, utf8_ = XCB_NONE, text_ = XCB_NONE, incr_ = XCB_NONE,
              property_ = XCB_NONE;
   std::chrono::milliseconds noProgress_{0};
+  std::size_t maxBytes_ = 0;
 };
 
 bool Session::Open() {
@@ -110,9 +112,10 @@ bool Session::WaitFor(const std::function<bool(xcb_generic_event_t*)>& accepted)
 }
 
 // Reads the property in pieces and deletes it, which also tells the owner of
-// an incremental transfer to send the next piece.
-bool Session::ReadProperty(std::string& out, bool& incremental, std::uint32_t& announced,
-                           xcb_atom_t& type) {
+// an incremental transfer to send the next piece.  A property that would
+// take the text past maxBytes_ is left unread.
+Session::Piece Session::ReadProperty(std::string& out, bool& incremental, std::uint32_t& announced,
+                                     xcb_atom_t& type) {
   incremental = false;
   for (std::uint32_t offset = 0;;) {
     auto reply = Own(xcb_get_property_reply(
@@ -120,7 +123,7 @@ bool Session::ReadProperty(std::string& out, bool& incremental, std::uint32_t& a
         xcb_get_property(connection_, 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, offset / 4,
                          kPieceBytes / 4),
         nullptr));
-    if (!reply) return false;
+    if (!reply) return Piece::Failed;
     type = reply->type;
     const auto length = std::size_t(xcb_get_property_value_length(reply.get()));
     const char* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
@@ -129,6 +132,7 @@ bool Session::ReadProperty(std::string& out, bool& incremental, std::uint32_t& a
       if (length >= 4) std::memcpy(&announced, value, 4);
       break;
     }
+    if (offset == 0 && out.size() + length + reply->bytes_after > maxBytes_) return Piece::TooLong;
     if (offset == 0 && reply->bytes_after > 0)
       out.reserve(out.size() + length + reply->bytes_after);
     out.append(value, length);
@@ -137,7 +141,7 @@ bool Session::ReadProperty(std::string& out, bool& incremental, std::uint32_t& a
   }
   xcb_delete_property(connection_, window_, property_);
   xcb_flush(connection_);
-  return true;
+  return Piece::Read;
 }
 
 std::string Latin1ToUtf8(const std::string& latin1) {
@@ -154,9 +158,10 @@ std::string Latin1ToUtf8(const std::string& latin1) {
   return out;
 }
 
-X11ClipboardRead Session::Read(std::chrono::milliseconds noProgress,
-                               const std::function<void()>& largeTransfer) {
+ClipboardRead Session::Read(std::chrono::milliseconds noProgress, std::size_t maxBytes,
+                            const std::function<void()>& largeTransfer) {
   noProgress_ = noProgress;
+  maxBytes_ = maxBytes;
   if (!Open()) return {Outcome::Failed, {}};
   owner_ = Owner();
   if (owner_ == XCB_NONE) return {Outcome::NoText, {}};
@@ -175,12 +180,18 @@ X11ClipboardRead Session::Read(std::chrono::milliseconds noProgress,
     if (!notified) return {Outcome::Failed, {}};
     if (answered == XCB_NONE) continue;  // no text in this form
 
-    X11ClipboardRead result{Outcome::Text, {}};
+    ClipboardRead result{Outcome::Text, {}};
     bool incremental = false;
     std::uint32_t announced = 0;
     xcb_atom_t type = XCB_NONE;
-    if (!ReadProperty(result.text, incremental, announced, type)) return {Outcome::Failed, {}};
+    switch (ReadProperty(result.text, incremental, announced, type)) {
+      case Piece::Read: break;
+      case Piece::TooLong: return {Outcome::TooLong, {}};
+      case Piece::Failed: return {Outcome::Failed, {}};
+    }
     if (incremental) {
+      // The announced size is a lower bound: the pieces are counted too.
+      if (announced > maxBytes_) return {Outcome::TooLong, {}};
       if (announced > kLargeTransfer && largeTransfer) largeTransfer();
       result.text.reserve(announced);
       for (;;) {
@@ -192,9 +203,9 @@ X11ClipboardRead Session::Read(std::chrono::milliseconds noProgress,
         if (!more) return {Outcome::Failed, {}};
         const std::size_t before = result.text.size();
         bool again = false;
-        if (!ReadProperty(result.text, again, announced, type) || again) {
-          return {Outcome::Failed, {}};
-        }
+        const Piece piece = ReadProperty(result.text, again, announced, type);
+        if (piece == Piece::TooLong) return {Outcome::TooLong, {}};
+        if (piece == Piece::Failed || again) return {Outcome::Failed, {}};
         if (result.text.size() == before) break;  // the empty piece ends it
       }
     } else if (result.text.size() > kLargeTransfer && largeTransfer) {
@@ -208,10 +219,10 @@ X11ClipboardRead Session::Read(std::chrono::milliseconds noProgress,
 
 }  // namespace
 
-X11ClipboardRead ReadX11Clipboard(const char* display, std::chrono::milliseconds noProgress,
-                                  const std::function<void()>& largeTransfer) {
+ClipboardRead ReadX11Clipboard(const char* display, std::chrono::milliseconds noProgress,
+                               std::size_t maxBytes, const std::function<void()>& largeTransfer) {
   Session session(display);
-  return session.Read(noProgress, largeTransfer);
+  return session.Read(noProgress, maxBytes, largeTransfer);
 }
 
 }  // namespace zumivo

@@ -9,28 +9,22 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
-#include <optional>
-#include <string>
+
+#include "ClipboardRead.h"
 
 namespace zumivo {
-
-struct X11ClipboardRead {
-  enum class Outcome {
-    Text,    // text holds the clipboard's text, as UTF-8
-    NoText,  // no owner, or an owner that offers no text
-    Failed,  // no server, or the owner did not answer, died or broke off
-  };
-  Outcome outcome = Outcome::NoText;
-  std::string text;
-};
 
 // Asks for UTF8_STRING, then STRING (Latin-1), then TEXT, and reads the
 // answer, incremental transfers included.  Gives up when the owner sends
 // nothing for noProgress, and at once when it loses the selection (it died
 // or another program took it over).  largeTransfer is called once, before
-// reading, when the text will exceed one megabyte.
-X11ClipboardRead ReadX11Clipboard(const char* display, std::chrono::milliseconds noProgress,
-                                  const std::function<void()>& largeTransfer);
+// reading, when the text will exceed one megabyte.  A text of more than
+// maxBytes is TooLong: refused when its announced size exceeds it (the size
+// of the whole property, or the size an incremental transfer announces),
+// else when that many bytes have come.
+ClipboardRead ReadX11Clipboard(const char* display, std::chrono::milliseconds noProgress,
+                               std::size_t maxBytes, const std::function<void()>& largeTransfer);
 
 }  // namespace zumivo

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# What Paste does with a clipboard it must not take as a number, in the real
+# window on X11 (xclip) and on Wayland (wl-copy): a text longer than the
+# longest Paste reads (128 MiB), and, on X11, a clipboard whose owner has
+# quit since it offered its text (xclip killed).  Each must open the error
+# box and leave the display and the running total as they were.  On
+# Wayland, weston keeps a copy of a text whose owner quits (it never
+# withdraws the offer, so that case cannot be made here): the copy must
+# paste, with no box.  A paste of a short text afterwards still works.
+# Prints how long the refusal took (a figure, not a test).
+#
+#   tests/e2e/paste_limits.sh                   # both platforms
+#   E2E_PLATFORM=wayland tests/e2e/paste_limits.sh --one
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+ZUMIVO=${ZUMIVO:-build/zumivo}
+ARTIFACTS=tests/e2e/artifacts/paste-limits
+mkdir -p "$ARTIFACTS"
+
+if [ "${1:-}" != "--one" ]; then
+  status=0
+  for platform in x11 wayland; do
+    echo "# --- $platform"
+    E2E_PLATFORM=$platform "$0" --one || status=1
+  done
+  exit $status
+fi
+
+source tests/e2e/lib.sh
+e2e_need_tools || exit 2
+[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
+P=$E2E_PLATFORM
+
+APP_PID= BIG_FILE=
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  e2e_clipboard_stop
+  e2e_stop_servers
+  [ -n "$BIG_FILE" ] && rm -f "$BIG_FILE"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+e2e_start_servers || exit 2
+export LC_ALL=C.UTF-8
+source tests/e2e/app.sh
+start_app || exit 1
+
+# Pastes after $1 has set the clipboard up; then the box must be open and,
+# once it is closed, the display and the running total must still be 30.
+refused_paste() {
+  local name=$1 started
+  fresh
+  kp 1 5 +
+  check "$name: 15 on display before" "15" "$(display)"
+  key Delete  # the Ctrl of the Copy ended the result's protection
+  kp 1 5 +    # the total is now 30, and 30 on display
+  "$name"
+  remember_screen
+  started=$(date +%s%N)
+  key ctrl+v
+  if box_opened; then
+    echo "# $name: the box opened $((($(date +%s%N) - started) / 1000000)) ms after Ctrl+V"
+    pass "$name: the paste is refused in a box"
+    e2e_screenshot "$BOX" "$ARTIFACTS/$P-$name-box.png"
+    key Return
+    box_closed || fail "$name: the box closes"
+  else
+    fail "$name: the paste is refused in a box"
+  fi
+  e2e_clipboard_stop
+  check "$name: the display is kept" "30" "$(display)"
+  key Right  # the Total command: shows the running total
+  check "$name: the running total is kept" "30" "$(display)"
+}
+
+text_past_the_limit() {
+  BIG_FILE=$(mktemp)
+  { printf '7,654 '; head -c $((128 * 1024 * 1024)) /dev/zero | tr '\0' 'x'; } >"$BIG_FILE"
+  set_clipboard --file "$BIG_FILE" text/plain
+}
+
+owner_gone() {
+  set_clipboard 42
+  e2e_clipboard_stop
+  sleep 0.5  # the program hears of the change
+  $E2E_REFOCUS
+}
+
+refused_paste text_past_the_limit
+rm -f "$BIG_FILE"
+if [ "$P" == x11 ]; then
+  refused_paste owner_gone
+else
+  fresh
+  kp 1 5 +
+  owner_gone
+  key ctrl+v
+  check "the compositor's copy of a text whose owner quit pastes" "42" "$(display)"
+fi
+
+fresh
+set_clipboard 1,234.5
+key ctrl+v
+check "a short text still pastes" "1,234.5" "$(display)"
+
+echo "# $PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]
