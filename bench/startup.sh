@@ -41,9 +41,12 @@ trap 'exit 130' INT TERM
 
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-declare -A COMMAND=([zumivo]="$ZUMIVO" [bare]="$BARE")
-declare -A TITLE=([zumivo]='^Zumivo$' [bare]='^Zumivo bare$')
-NAMES=(zumivo bare)
+# bare_ja: the bare window with Japanese menu captions, which load the same
+# Japanese face as the program's menu (some 2 MB resident that a window
+# showing only Latin text never loads).
+declare -A COMMAND=([zumivo]="$ZUMIVO" [bare]="$BARE" [bare_ja]="$BARE --japanese")
+declare -A TITLE=([zumivo]='^Zumivo$' [bare]='^Zumivo bare$' [bare_ja]='^Zumivo bare ja$')
+NAMES=(zumivo bare bare_ja)
 # Another build of the program, in the same turns (its ratio to the bare
 # window printed beside this build's).
 if [ -n "${BASELINE:-}" ]; then
@@ -62,7 +65,7 @@ measure() {
     # Stamps the first attached buffer, then reads on to the end, so that the
     # program never writes into a closed pipe.
     # (grep reads what has come, where awk may wait for a full buffer.)
-    HOME=$HOME_DIR WAYLAND_DEBUG=client sh -c 'echo $$ >"$1.pid"; exec "$2"' - "$STAMP" "${COMMAND[$name]}" 2>&1 >/dev/null |
+    HOME=$HOME_DIR WAYLAND_DEBUG=client sh -c 'echo $$ >"$1.pid"; exec $2' - "$STAMP" "${COMMAND[$name]}" 2>&1 >/dev/null |
       { grep -q -m1 'attach(wl_buffer@' && date +%s%N >"$STAMP"; cat >/dev/null; } &
     READER_PID=$!
     for _ in $(seq 2000); do [ -s "$STAMP" ] && break; sleep 0.002; done
@@ -110,6 +113,8 @@ for platform in $PLATFORMS; do
   RSS_OF[$platform]=${MED_M[zumivo]}
   awk -v t="${MED_T[zumivo]}" -v g="${MED_T[bare]}" -v m="${MED_M[zumivo]}" -v n="${MED_M[bare]}" \
     'BEGIN { printf "zumivo/bare: start-up %.2f, memory %.2f\n", t / g, m / n }'
+  awk -v t="${MED_T[zumivo]}" -v g="${MED_T[bare_ja]}" -v m="${MED_M[zumivo]}" -v n="${MED_M[bare_ja]}" \
+    'BEGIN { printf "zumivo/bare_ja: start-up %.2f, memory %.2f\n", t / g, m / n }'
   if [ -n "${BASELINE:-}" ]; then
     awk -v t="${MED_T[baseline]}" -v g="${MED_T[bare]}" -v m="${MED_M[baseline]}" -v n="${MED_M[bare]}" \
       'BEGIN { printf "baseline/bare: start-up %.2f, memory %.2f\n", t / g, m / n }'
