@@ -23,6 +23,7 @@ window_count() { visible_windows | wc -l; }
 at_least_windows() { [ "$(window_count)" -ge "$1" ]; }
 exactly_windows() { [ "$(window_count)" -eq "$1" ]; }
 program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+window_or_ended() { at_least_windows 1 || program_ended; }
 
 screenshot() { e2e_screenshot "$WID" "$ARTIFACTS/$P-$1.png"; }
 
@@ -49,13 +50,47 @@ if [ "$P" == wayland ]; then E2E_REFOCUS=refocus; fi
 # Each start keeps its tape in a state folder of its own, so that no check
 # sees a tape an earlier start kept (and the user's own is never touched); a
 # script that restarts the program on purpose names one in E2E_STATE_HOME.
-start_app() {  # start_app [OPTION...]
-  XDG_STATE_HOME=${E2E_STATE_HOME:-$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-state.XXXXXX")} \
-    "$ZUMIVO" "$@" >"$ARTIFACTS/$P-zumivo${1:-}.log" 2>&1 &
-  APP_PID=$!
-  if [ "$P" == x11 ]; then
-    retry 300 at_least_windows 1 || { echo "the window did not appear (no X window)"; return 1; }
+# What the program was doing when its window did not come: whether it runs,
+# each thread's state and wait, the windows it has made (mapped or not), and
+# its stacks where gdb is installed.
+describe_app() {
+  local task
+  if ! kill -0 "$APP_PID" 2>/dev/null; then
+    wait "$APP_PID" 2>/dev/null
+    echo "# the program has ended (status $?)"
+    return
   fi
+  for task in /proc/"$APP_PID"/task/*; do
+    echo "# thread $(cat "$task/comm" 2>/dev/null): $(awk '{print $3}' "$task/stat" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)"
+  done
+  xwininfo -root -tree 2>/dev/null | grep -i zumivo | sed 's/^/# /'
+  if command -v gdb >/dev/null; then
+    timeout 30 gdb -p "$APP_PID" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(#|Thread)' | sed 's/^/# /'
+  fi
+}
+
+start_app() {  # start_app [OPTION...]
+  local state=${E2E_STATE_HOME:-$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-state.XXXXXX")}
+  local log="$ARTIFACTS/$P-zumivo${1:-}.log" attempt
+  for attempt in 1 2; do
+    XDG_STATE_HOME=$state "$ZUMIVO" "$@" >"$log" 2>&1 &
+    APP_PID=$!
+    [ "$P" == x11 ] || break
+    retry 300 window_or_ended && ! program_ended && break
+    # Xvfb on a loaded machine now and then refuses a client's connection
+    # the moment after it took the program's own check of the display (seen
+    # in about 1 start in 40 under load, never with a desktop's server); the
+    # program then ends as it must without a display.  That is the test
+    # server's fault, not the window's: start once more, and say so.
+    if [ "$attempt" == 1 ] && program_ended && grep -q 'could not connect to display' "$log"; then
+      echo "# the X server refused the program's connection; starting it once more"
+      continue
+    fi
+    echo "the window did not appear (no X window)"
+    sed 's/^/# log: /' "$log" | head -5
+    describe_app
+    return 1
+  done
   WID=$(e2e_app_window)
   retry 300 display_seen || { echo "the window did not appear (no display seen)"; return 1; }
   timeout 5 xdotool windowfocus --sync "$WID"
