@@ -71,7 +71,7 @@ describe_app() {
 
 start_app() {  # start_app [OPTION...]
   local state=${E2E_STATE_HOME:-$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-state.XXXXXX")}
-  local log="$ARTIFACTS/$P-zumivo${1:-}.log" attempt
+  local log="$ARTIFACTS/$P-$(basename "$0" .sh)-zumivo${1:-}.log" attempt
   for attempt in 1 2; do
     XDG_STATE_HOME=$state "$ZUMIVO" "$@" >"$log" 2>&1 &
     APP_PID=$!
