@@ -25,15 +25,22 @@ std::string Quoted(const char* value) {
   return "'" + std::string(value) + "'";
 }
 
+// The connection that answered the check, until ReleaseDisplayCheck().
+xcb_connection_t* heldConnection = nullptr;
+
 // xcb_connect does what Qt's xcb plugin does first: DISPLAY parsed, socket
 // or TCP connected, authorised, set-up read.
 std::string WhyNoX11() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') return "DISPLAY is not set";
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool failed = xcb_connection_has_error(connection) != 0;
-  xcb_disconnect(connection);
-  return failed ? "no X server answers on DISPLAY=" + Quoted(display) : "";
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return "no X server answers on DISPLAY=" + Quoted(display);
+  }
+  ReleaseDisplayCheck();
+  heldConnection = connection;
+  return "";
 }
 
 // The compositor's socket, found the way libwayland-client finds it:
@@ -144,6 +151,12 @@ std::string WhyNoDisplay() {
   std::string why;
   for (const std::string& reason : reasons) why += (why.empty() ? "" : ", ") + reason;
   return why;
+}
+
+void ReleaseDisplayCheck() {
+  if (heldConnection == nullptr) return;
+  xcb_disconnect(heldConnection);
+  heldConnection = nullptr;
 }
 
 bool QtWillTryWayland() {

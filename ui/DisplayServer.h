@@ -17,6 +17,13 @@ namespace zumivo {
 // as well) is reported too: "QT_QPA_PLATFORM names no platform Qt has: 'x11'".
 std::string WhyNoDisplay();
 
+// The X connection that answered WhyNoDisplay is held open until Qt has made
+// its own.  A server with no other client (Xvfb, a kiosk session) resets
+// when its last client leaves: the check's closing would make Qt's
+// connection wait out the reset, or find the server refusing it midway.
+// Called once the application object exists; does nothing otherwise.
+void ReleaseDisplayCheck();
+
 // Whether Qt will try a Wayland platform first or after another.
 bool QtWillTryWayland();
 

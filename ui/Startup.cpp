@@ -24,6 +24,8 @@ std::string PrepareDisplay() {
 }
 
 Separators SetUpApplication() {
+  // Qt is connected to the display by now.
+  ReleaseDisplayCheck();
   QApplication::setApplicationName(QStringLiteral(ZUMIVO_NAME));
   QApplication::setApplicationDisplayName(QStringLiteral(ZUMIVO_NAME));
   QApplication::setApplicationVersion(QStringLiteral(ZUMIVO_VERSION));

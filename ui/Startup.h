@@ -19,10 +19,11 @@ struct CommandLine;
 // Qt draw into shared memory without loading the graphics stack.
 std::string PrepareDisplay();
 
-// Once the application object exists, before the first window: the
-// application's names and icon, Qt's Japanese translations, the extended
-// precision and the keyboard's auto-repeat.  Returns the separators of the
-// user's numeric conventions, for the main form.
+// Once the application object exists, before the first window: the display
+// check's connection let go, the application's names and icon, Qt's
+// Japanese translations, the extended precision and the keyboard's
+// auto-repeat.  Returns the separators of the user's numeric conventions,
+// for the main form.
 Separators SetUpApplication();
 
 // What the command line asks of the main form before it is shown: --tape
