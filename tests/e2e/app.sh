@@ -1,8 +1,8 @@
-# Driving the program's window in the end-to-end scripts (source it after
-# lib.sh, with e2e_start_servers done): the keypad's keycodes, the checks'
-# tally, starting the program, keys, reading the display through Copy, the
-# boxes and OCR.  The script sets ZUMIVO (the program), ARTIFACTS (where
-# pictures go) and P (the platform's name in check names and file names).
+# Driving the program's window in the end-to-end scripts (tests/e2e/frame.sh
+# sources it): the keypad's keycodes, the checks' tally, starting and
+# stopping the program, keys, reading the display through Copy, the boxes
+# and OCR.  It uses ZUMIVO (the program), ARTIFACTS (where pictures go) and
+# P (the platform's name in check names and file names).
 
 # Keypad keycodes of Xvfb's default keymap (xmodmap -pke | grep KP_).
 declare -A KP=([0]=90 [1]=87 [2]=88 [3]=89 [4]=83 [5]=84 [6]=85 [7]=79 [8]=80 [9]=81
@@ -69,6 +69,7 @@ describe_app() {
   fi
 }
 
+APP_PID=
 start_app() {  # start_app [OPTION...]
   local state=${E2E_STATE_HOME:-$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-state.XXXXXX")}
   local log="$ARTIFACTS/$P-$(basename "$0" .sh)-zumivo${1:-}.log" attempt
@@ -96,6 +97,12 @@ start_app() {  # start_app [OPTION...]
   timeout 5 xdotool windowfocus --sync "$WID"
   if [ "$P" == wayland ]; then refocus; fi
   sleep 0.2
+}
+
+# Ends the program if it still runs (a script's own restarts, and its end).
+stop_app() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  APP_PID=
 }
 
 kp() { for k in "$@"; do timeout 5 xdotool key "${KP[$k]}"; done; }

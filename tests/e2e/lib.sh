@@ -21,8 +21,8 @@ e2e_retry() {
   return 1
 }
 
-e2e_need_tools() {
-  local tools=(Xvfb xdotool xset xdpyinfo xwininfo import convert tesseract)
+e2e_need_tools() {  # e2e_need_tools [TOOL...]: tools needed besides the usual ones
+  local tools=(Xvfb xdotool xset xdpyinfo xwininfo import convert tesseract "$@")
   if [ "$E2E_PLATFORM" == wayland ]; then tools+=(weston wl-copy wl-paste); else tools+=(xclip); fi
   local tool
   for tool in "${tools[@]}"; do

@@ -7,36 +7,9 @@
 #   tests/e2e/tape_corrections.sh            # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/tape_corrections.sh --one
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
-ARTIFACTS=tests/e2e/artifacts
-mkdir -p "$ARTIFACTS"
-
-if [ "${1:-}" != "--one" ]; then
-  status=0
-  for platform in x11 wayland; do
-    echo "# --- $platform"
-    E2E_PLATFORM=$platform "$0" --one || status=1
-  done
-  exit $status
-fi
-
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-P=$E2E_PLATFORM
-
-APP_PID=
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  e2e_stop_servers
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-e2e_start_servers || exit 2
-export LC_ALL=C.UTF-8
-source tests/e2e/app.sh
+source "$(dirname "$0")/frame.sh"
+e2e_each_platform "${1:-}"
+e2e_begin
 
 if ! start_app --tape; then
   fail "--tape starts the window"
@@ -73,5 +46,4 @@ retry 50 program_ended || fail "ctrl+q ends the program"
 wait "$APP_PID" 2>/dev/null
 APP_PID=
 
-echo "# $P: $PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+e2e_end
