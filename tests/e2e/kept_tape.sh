@@ -12,38 +12,13 @@
 #   E2E_PLATFORM=wayland tests/e2e/kept_tape.sh --one
 #   ZUMIVO=/usr/bin/zumivo tests/e2e/kept_tape.sh
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
-ARTIFACTS=tests/e2e/artifacts
-mkdir -p "$ARTIFACTS"
-
-if [ "${1:-}" != "--one" ]; then
-  status=0
-  for platform in x11 wayland; do
-    echo "# --- $platform"
-    E2E_PLATFORM=$platform "$0" --one || status=1
-  done
-  exit $status
-fi
-
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-P=$E2E_PLATFORM
-
-APP_PID=
+source "$(dirname "$0")/frame.sh"
+e2e_each_platform "${1:-}"
+e2e_begin
+# One state folder for every start: each start must find the tape the one
+# before kept.
 E2E_STATE_HOME=$(mktemp -d)
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  e2e_stop_servers
-  rm -rf "$E2E_STATE_HOME"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-e2e_start_servers || exit 2
-export LC_ALL=C.UTF-8
-source tests/e2e/app.sh
+e2e_at_exit 'rm -rf "$E2E_STATE_HOME"'
 
 # The tape panel's text, through its context menu's first item (コピー).
 # The panel lies under the display: client (6, 36), 150 px high.
@@ -221,5 +196,4 @@ if start_app --tape; then
   screenshot kept-after-failed-write
 fi
 
-echo "$PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+e2e_end

@@ -8,44 +8,17 @@
 #   tests/e2e/locales.sh                       # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/locales.sh --one
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
-ARTIFACTS=tests/e2e/artifacts
+source "$(dirname "$0")/frame.sh"
 LOCALES=${E2E_LOCALES:-build/e2e-locales}
-mkdir -p "$ARTIFACTS"
-
-if [ "${1:-}" != "--one" ]; then
+make_locales() {
+  local locale
   for locale in fr_FR de_CH; do
     tests/widget/make_locale.sh "$LOCALES" "$locale" UTF-8 >/dev/null 2>&1 ||
       { echo "could not generate $locale.UTF-8"; exit 1; }
   done
-  status=0
-  for platform in x11 wayland; do
-    echo "# --- $platform"
-    E2E_PLATFORM=$platform "$0" --one || status=1
-  done
-  exit $status
-fi
-
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-P=$E2E_PLATFORM
-
-APP_PID=
-stop_app() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  APP_PID=
 }
-cleanup() {
-  stop_app
-  e2e_stop_servers
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-e2e_start_servers || exit 2
-source tests/e2e/app.sh
+e2e_each_platform "${1:-}" make_locales
+e2e_begin
 
 # The program alone runs under the locale (the shell would look for it in
 # the system's locales and warn).
@@ -76,5 +49,4 @@ for row in "fr_FR $'\u202f' ," "de_CH ’ ."; do
   stop_app
 done
 
-echo "# $P: $PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ] && [ "$PASSED" -gt 0 ]
+e2e_end

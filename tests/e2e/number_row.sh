@@ -9,48 +9,18 @@
 #   tests/e2e/number_row.sh                   # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/number_row.sh --one
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
+source "$(dirname "$0")/frame.sh"
 ARTIFACTS=tests/e2e/artifacts/number-row
-mkdir -p "$ARTIFACTS"
-
-if [ "${1:-}" != "--one" ]; then
-  status=0
-  for platform in x11 wayland; do
-    echo "# --- $platform"
-    E2E_PLATFORM=$platform "$0" --one || status=1
-  done
-  exit $status
-fi
-
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-command -v setxkbmap >/dev/null || { echo "missing setxkbmap (scripts/setup.sh installs it)"; exit 2; }
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-P=$E2E_PLATFORM
-
-APP_PID= CONFIG= HOLDER_PID=
-stop_app() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  APP_PID=
-}
-cleanup() {
-  stop_app
-  [ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null && wait "$HOLDER_PID" 2>/dev/null
-  e2e_stop_servers
-  [ -n "$CONFIG" ] && rm -rf "$CONFIG"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-e2e_start_servers || exit 2
-export LC_ALL=C.UTF-8
+e2e_each_platform "${1:-}"
+e2e_begin setxkbmap
+HOLDER_PID=
+e2e_at_exit '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null && wait "$HOLDER_PID" 2>/dev/null'
 # The settings as the window keeps them, in a configuration of the test's own.
 CONFIG=$(mktemp -d)
+e2e_at_exit 'rm -rf "$CONFIG"'
 export XDG_CONFIG_HOME=$CONFIG
 mkdir -p "$CONFIG/Zumivo"
 printf '[General]\nDecimals=2\nNumberRow=true\n' >"$CONFIG/Zumivo/Zumivo.conf"
-source tests/e2e/app.sh
 
 # An X server resets, its keyboard layout included, when its last client
 # goes: on X11 nothing else stays connected between two starts of the
@@ -95,5 +65,4 @@ ocr_check two-decimals
 screenshot two-decimals
 stop_app
 
-echo "# $P: $PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ] && [ "$PASSED" -gt 0 ]
+e2e_end

@@ -12,38 +12,12 @@
 #   tests/e2e/paste_limits.sh                   # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/paste_limits.sh --one
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
+source "$(dirname "$0")/frame.sh"
 ARTIFACTS=tests/e2e/artifacts/paste-limits
-mkdir -p "$ARTIFACTS"
-
-if [ "${1:-}" != "--one" ]; then
-  status=0
-  for platform in x11 wayland; do
-    echo "# --- $platform"
-    E2E_PLATFORM=$platform "$0" --one || status=1
-  done
-  exit $status
-fi
-
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-P=$E2E_PLATFORM
-
-APP_PID= BIG_FILE=
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  e2e_clipboard_stop
-  e2e_stop_servers
-  [ -n "$BIG_FILE" ] && rm -f "$BIG_FILE"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-e2e_start_servers || exit 2
-export LC_ALL=C.UTF-8
-source tests/e2e/app.sh
+e2e_each_platform "${1:-}"
+e2e_begin
+BIG_FILE=
+e2e_at_exit 'rm -f "$BIG_FILE"'
 start_app || exit 1
 
 # Pastes after $1 has set the clipboard up; then the box must be open and,
@@ -104,5 +78,4 @@ set_clipboard 1,234.5
 key ctrl+v
 check "a short text still pastes" "1,234.5" "$(display)"
 
-echo "# $PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+e2e_end

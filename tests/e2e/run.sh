@@ -10,41 +10,15 @@
 #   E2E_PLATFORM=wayland tests/e2e/run.sh --one
 #   ZUMIVO=build-x/zumivo tests/e2e/run.sh
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
+source "$(dirname "$0")/frame.sh"
 # The conformance driver of the build tree, also when ZUMIVO is an installed
 # program: the tape check compares the window with it.
 BATCH=${ZUMIVO_BATCH:-build/zumivo-batch}
-ARTIFACTS=tests/e2e/artifacts
-mkdir -p "$ARTIFACTS"
-
-if [ "${1:-}" != "--one" ]; then
-  rm -f "$ARTIFACTS"/*.png "$ARTIFACTS"/*.log
-  status=0
-  for platform in x11 wayland; do
-    echo "# --- $platform"
-    E2E_PLATFORM=$platform "$0" --one || status=1
-  done
-  exit $status
-fi
-
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-P=$E2E_PLATFORM
-
-APP_PID=
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  e2e_stop_servers
-  rm -f "${BIG_FILE:-}"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-e2e_start_servers || exit 2
-export LC_ALL=C.UTF-8
-source tests/e2e/app.sh
+# Both platforms' pictures and logs are this run's alone.
+e2e_each_platform "${1:-}" rm -f "$ARTIFACTS"/*.png "$ARTIFACTS"/*.log
+e2e_begin
+BIG_FILE=
+e2e_at_exit 'rm -f "$BIG_FILE"'
 
 # --- the tests ----------------------------------------------------------------
 start_app || exit 1
@@ -308,5 +282,4 @@ else
 fi
 APP_PID=
 
-echo "$PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+e2e_end
