@@ -8,30 +8,15 @@
 #   tests/e2e/clipboard_failures.sh              # tests build/zumivo
 #   ZUMIVO=other/zumivo tests/e2e/clipboard_failures.sh
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ZUMIVO=${ZUMIVO:-build/zumivo}
 E2E_PLATFORM=x11
-source tests/e2e/lib.sh
-e2e_need_tools || exit 2
-[ -x "$ZUMIVO" ] || { echo "no program at $ZUMIVO: build it first"; exit 2; }
-
-APP_PID= CLIP_PID= BIG_FILE= KILLER_PID=
-cleanup() {
-  [ -n "$CLIP_PID" ] && kill -CONT "$CLIP_PID" 2>/dev/null
-  for pid in $KILLER_PID $CLIP_PID $APP_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  e2e_stop_servers
-  rm -f "$BIG_FILE"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "$0")/frame.sh"
+e2e_begin
+CLIP_PID= BIG_FILE= KILLER_PID=
+e2e_at_exit '[ -n "$KILLER_PID" ] && kill "$KILLER_PID" 2>/dev/null && wait "$KILLER_PID" 2>/dev/null'
+e2e_at_exit stop_clipboard_owner
+e2e_at_exit 'rm -f "$BIG_FILE"'
 
 now_ms() { date +%s%3N; }
-
-e2e_start_servers || exit 2
-export LC_ALL=C.UTF-8
-P=x11 ARTIFACTS=tests/e2e/artifacts
-mkdir -p "$ARTIFACTS"
-source tests/e2e/app.sh
 
 stop_clipboard_owner() {
   [ -n "$CLIP_PID" ] || return 0
@@ -69,12 +54,7 @@ display() {
   if retry 20 copied; then clipboard; fi
 }
 
-"$ZUMIVO" >/dev/null 2>&1 &
-APP_PID=$!
-retry 100 at_least_windows 1 || { echo "the window did not appear"; exit 1; }
-WID=$(visible_windows | head -1)
-timeout 5 xdotool windowfocus --sync "$WID"
-sleep 0.2
+start_app || exit 1
 
 # Pastes while the clipboard's owner fails as $1 says; then the box must be
 # open and, once closed, the display and the total must still be 15.
@@ -132,5 +112,4 @@ serve_clipboard 1,234.5
 key ctrl+v
 check "a readable clipboard still pastes" "1,234.5" "$(display)"
 
-echo "# $PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+e2e_end
