@@ -8,8 +8,11 @@
 #   tests/e2e/clipboard_failures.sh              # tests build/zumivo
 #   ZUMIVO=other/zumivo tests/e2e/clipboard_failures.sh
 set -uo pipefail
+# The owner's failures are made with xclip: on X11 alone.
 E2E_PLATFORM=x11
 source "$(dirname "$0")/frame.sh"
+E2E_PLATFORMS=(x11)
+e2e_each_platform "${1:-}"
 e2e_begin
 CLIP_PID= BIG_FILE= KILLER_PID=
 e2e_at_exit '[ -n "$KILLER_PID" ] && kill "$KILLER_PID" 2>/dev/null && wait "$KILLER_PID" 2>/dev/null'

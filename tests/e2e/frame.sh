@@ -3,7 +3,7 @@
 # script's verdict.  Source it first, then take its steps in order:
 #
 #   source "$(dirname "$0")/frame.sh"
-#   e2e_each_platform "${1:-}"   # without --one: the script once per platform
+#   e2e_each_platform "${1:-}"   # without --one: the script once a platform
 #   e2e_begin                    # the tools, the program, the display servers
 #   ...the script's own checks (pass, fail, check: tests/e2e/app.sh)...
 #   e2e_end                      # the tally, and the script's status
@@ -20,16 +20,17 @@ source tests/e2e/lib.sh
 P=$E2E_PLATFORM
 source tests/e2e/app.sh
 
-# Without --one, runs the script once on X11 and once on Wayland (--one with
-# E2E_PLATFORM set), then exits: with failure where either run failed or
-# said a check failed, so that a run whose tally lost a failure still fails.
-# A command given after the option runs first, once for both.
+# Without --one, runs the script once on each of E2E_PLATFORMS (--one with
+# E2E_PLATFORM set), then exits: with failure where any run failed or said
+# a check failed, so that a run whose tally lost a failure still fails.  A
+# command given after the option runs first, once for all.
+E2E_PLATFORMS=(x11 wayland)
 e2e_each_platform() {  # e2e_each_platform OPTION [COMMAND...]
   [ "$1" == --one ] && return 0
   if [ $# -gt 1 ]; then "${@:2}" || exit 1; fi
   local status=0 platform said
   said=$(mktemp)
-  for platform in x11 wayland; do
+  for platform in "${E2E_PLATFORMS[@]}"; do
     echo "# --- $platform"
     E2E_PLATFORM=$platform "$0" --one | tee "$said"
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
