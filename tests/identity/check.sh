@@ -15,13 +15,13 @@ check() {  # check WHAT EXPECTED GOT
   else FAILED=$((FAILED + 1)); echo "not ok - $1: '$3', expected '$2'"; fi
 }
 
-# "zumivo (0.02) unstable; urgency=medium" and " -- Maker <mail>  Tue, 15 Dec 2026 23:00:00 +0000"
+# "zumivo (0.02) unstable; urgency=medium" and " -- Maker <mail>  Wed, 16 Dec 2026 23:00:00 +0000"
 head_line=$(head -1 "$src/debian/changelog")
 check "debian/changelog's package" "$command" "${head_line%% *}"
 check "debian/changelog's version" "$version" "$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$src/debian/changelog")"
 stamp=$(sed -n '/^ -- /{s/^ -- .*>  //p;q}' "$src/debian/changelog")
 date=$(date -u -d "$stamp" +%F 2>/dev/null)
-# .TH ZUMIVO 1 2026-12-15 "Zumivo 0.02" "User Commands"
+# .TH ZUMIVO 1 2026-12-16 "Zumivo 0.02" "User Commands"
 th=$(grep -m1 '^\.TH ' "$src/docs/zumivo.1")
 read -r _ th_name _ th_date _ <<<"$th"
 check "the manual page's name" "${command^^}" "$th_name"

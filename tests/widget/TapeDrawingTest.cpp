@@ -16,7 +16,7 @@ class TapeDrawingTest : public QObject {
 
  private slots:
   void initTestCase() { StartUpAsTheProgramDoes(); }
-  void amountsEndAtTheRightEdge();
+  void amountsEndAtTheRightOfTheirColumn();
 };
 
 // The rightmost column of the row's rectangle in the image that holds a
@@ -28,7 +28,7 @@ static int RightmostInk(const QImage& image, const QRect& row, QColor background
   return -1;
 }
 
-void TapeDrawingTest::amountsEndAtTheRightEdge() {
+void TapeDrawingTest::amountsEndAtTheRightOfTheirColumn() {
   ModalBoxCatcher boxes;
   const std::unique_ptr<TForm1> form = NewActiveForm();
   QVERIFY(form);
@@ -40,17 +40,22 @@ void TapeDrawingTest::amountsEndAtTheRightEdge() {
   QWidget* viewport = form->TapeList1->viewport();
   const QImage image = viewport->grab().toImage().scaled(viewport->size());
   const QColor background = image.pixelColor(viewport->width() / 2, viewport->height() - 2);
-  const int rightEdge = viewport->width() - 1;
+  // Only the amounts' column: the marks have a column of their own to its
+  // right, whose ink would hide an amount drawn at the left.
+  const int amountsRight = form->TapeList1->AmountRight();
+  QVERIFY(amountsRight > 0 && amountsRight <= form->TapeList1->MarkLeft());
   for (int row = 0; row < 2; ++row) {
     // The panel shows the history (none here) and then these lines.
     const QRect rect = form->TapeList1->visualRect(form->TapeList1->model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
-    const int ink = RightmostInk(image, rect, background);
-    QVERIFY2(ink >= 0, "a row with nothing drawn");
-    // The text's margin and the mark's own side bearing leave a few pixels.
-    QVERIFY2(
-        ink > rightEdge - 12,
-        qPrintable(QStringLiteral("row %1 ends at %2 of %3").arg(row).arg(ink).arg(rightEdge)));
+    const QRect amountPart(rect.left(), rect.top(), amountsRight - rect.left(), rect.height());
+    const int ink = RightmostInk(image, amountPart, background);
+    QVERIFY2(ink >= 0, "a row with no amount drawn");
+    // The text's margin and the last digit's side bearing leave a few pixels.
+    QVERIFY2(ink > amountsRight - 12, qPrintable(QStringLiteral("row %1's amount ends at %2 of %3")
+                                                     .arg(row)
+                                                     .arg(ink)
+                                                     .arg(amountsRight)));
   }
 }
 
