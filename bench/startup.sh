@@ -9,7 +9,8 @@
 # (polled with xdotool); on Wayland, the first buffer attached to a surface
 # (read from WAYLAND_DEBUG=client's trace, which both programs write alike).
 # The two programs take turns, run after run, so that a disturbance of the
-# machine hits both alike.  Prints the medians and the ratios
+# machine hits both alike.  On X11 a client stays connected throughout, as a
+# desktop's window manager does.  Prints the medians and the ratios
 # zumivo / bare window, and zumivo's memory on Wayland over its memory on
 # X11.  Not part of the test suite.
 #
