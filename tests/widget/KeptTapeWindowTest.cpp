@@ -39,20 +39,38 @@ void KeptTapeWindowTest::cleanup() {
   End();
 }
 
+static QString Minute(const QDateTime& time) {
+  return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The rows with each run divider that names a minute from `since` to now
+// written "──"; any other divider is left as it is, to show in the failure.
+// A run starts in the minute it starts, which may be after the test's.
+static QStringList DividersSince(const QStringList& rows, const QDateTime& since) {
+  const QString first = Minute(since), last = Minute(QDateTime::currentDateTime());
+  QStringList checked;
+  for (const QString& row : rows) {
+    const QString minute = row.mid(3, first.size());
+    const bool inTime = row == QStringLiteral("── %1 ──").arg(minute) && first <= minute &&
+                        minute <= last;  // the ISO form sorts as the times do
+    checked << (inTime ? QStringLiteral("──") : row);
+  }
+  return checked;
+}
+
 void KeptTapeWindowTest::eachRunComesBackAboveItsDivider() {
-  const QString divider =
-      QStringLiteral("── %1 ──")
-          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+  const QDateTime since = QDateTime::currentDateTime();
   QVERIFY(KeepRun("12+ 3+"));
   {
     auto form = StartForm();
     QVERIFY(form);
-    QCOMPARE(Rows(*form), (QStringList{"12  +", "3  +", divider}));
+    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──"}));
     Type(*form, "4+");
-    QCOMPARE(Rows(*form), (QStringList{"12  +", "3  +", divider, "4  +"}));
+    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──", "4  +"}));
     QCOMPARE(form->State().Sum, 4.0);  // the total starts at 0
   }
-  QCOMPARE(RowsAtNextStart(), (QStringList{"12  +", "3  +", divider, "4  +", divider}));
+  QCOMPARE(DividersSince(RowsAtNextStart(), since),
+           (QStringList{"12  +", "3  +", "──", "4  +", "──"}));
   QVERIFY(boxes->Seen().empty());
 }
 
@@ -67,8 +85,8 @@ void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
   QTRY_COMPARE(boxes->Seen().size(), std::size_t{1});
   QVERIFY2(boxes->Seen()[0].text.contains(QStringLiteral("tape.journal.damaged-")),
            qPrintable(boxes->Seen()[0].text));
-  QCOMPARE(Rows(*form).first(), QStringLiteral("5  +"));
   QCOMPARE(Rows(*form).size(), 2);
+  QCOMPARE(Rows(*form).first(), QStringLiteral("5  +"));
 }
 
 void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
