@@ -30,6 +30,7 @@ class KeptTapeWindowTest : public QObject, private KeptTapeForms {
   void clearingAsksBeforeItRemovesEarlierRuns();
   void aSavedTapeOpensAsHistoryBelowTheKeptOne();
   void whatIsNoTapeIsRefusedAndChangesNothing();
+  void aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers();
   void theEarlierRunsShowTheChosenDecimals();
 };
 
@@ -133,6 +134,33 @@ void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   QFile a(again);
   QVERIFY(a.open(QIODevice::ReadOnly));
   QVERIFY(a.readAll().contains("3\t+\t\t4008000000000000\n── テープ.txt ──\n"));
+}
+
+// Saved where the conventions write 1.234,5 and opened here: the same
+// numbers, no box; a figure that is not its bits still gets one.
+void KeptTapeWindowTest::aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers() {
+  auto form = StartForm();
+  QVERIFY(form);
+  const QString path = FilePath(QStringLiteral("de.txt"));
+  const struct {
+    QByteArray text;
+    std::size_t boxes;
+  } files[] = {
+      {"1.234,5\t+\t\t40934a0000000000\n10\t+\t\t4024000000000000\n"
+       "1.244,5\t\u25c7\t\t4093720000000000\n",
+       0},
+      {"1.234,6\t+\t\t40934a0000000000\n", 1},
+  };
+  for (const auto& file : files) {
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file.text);
+    out.close();
+    boxes->Forget();
+    QVERIFY(form->OpenTapeFrom(path));
+    QCOMPARE(boxes->Seen().size(), file.boxes);
+  }
+  QCOMPARE(Rows(*form).first(), QStringLiteral("1,234.5  +"));
 }
 
 void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
