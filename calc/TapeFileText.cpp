@@ -1,6 +1,8 @@
 #include "TapeFileText.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 
@@ -77,13 +79,50 @@ std::string AmountShown(const TapeLine& line, const Separators& separators,
   return FormatDisplay(line.amount, separators, decimals);
 }
 
+// The bytes of shown's first character, or 0 when it does not start with
+// one in well-formed UTF-8.
+std::size_t FirstCharacterBytes(std::string_view shown) {
+  for (std::size_t bytes = 1; bytes <= std::min(shown.size(), kMaxCharacterBytes); ++bytes)
+    if (IsOneCharacter(shown.substr(0, bytes))) return bytes;
+  return 0;
+}
+
+// Whether shown is expected written with other separators: a tape saved
+// under other numeric conventions.  Each of expected's thousands separators
+// stands for one character of shown, the same one throughout, and so does
+// its decimal mark; the two differ and neither is a digit.
+bool SameButForSeparators(std::string_view expected, std::string_view shown,
+                          const Separators& separators) {
+  std::string_view thousands, decimal;  // what stands for them in shown
+  while (!expected.empty()) {
+    const bool isThousands = expected.starts_with(separators.Thousands());
+    if (!isThousands && expected.front() != separators.Decimal()) {
+      if (shown.empty() || shown.front() != expected.front()) return false;
+      expected.remove_prefix(1);
+      shown.remove_prefix(1);
+      continue;
+    }
+    const std::size_t bytes = FirstCharacterBytes(shown);
+    if (bytes == 0 || (bytes == 1 && std::isdigit(static_cast<unsigned char>(shown.front()))))
+      return false;
+    std::string_view& standsFor = isThousands ? thousands : decimal;
+    if (standsFor.empty()) standsFor = shown.substr(0, bytes);
+    if (standsFor != shown.substr(0, bytes) || thousands == decimal) return false;
+    expected.remove_prefix(isThousands ? separators.Thousands().size() : 1);
+    shown.remove_prefix(bytes);
+  }
+  return shown.empty();
+}
+
 // Whether shown is the line's amount under any of the decimal selector's
-// settings: the file does not say which one it was saved under.
+// settings and any separators: the file says neither which setting nor which
+// conventions it was saved under, and the bits are exact whichever it was.
 bool ShownUnderSomeDecimals(const TapeLine& line, const Separators& separators,
                             std::string_view shown) {
   for (const Decimals decimals :
        {Decimals::Full, Decimals::Zero, Decimals::Two, Decimals::Three, Decimals::Four})
-    if (AmountShown(line, separators, decimals) == shown) return true;
+    if (SameButForSeparators(AmountShown(line, separators, decimals), shown, separators))
+      return true;
   return false;
 }
 

@@ -12,9 +12,10 @@
 // an earlier run (its start, or the file it came from).
 //
 // Reading never trusts the amounts: each shown amount must be what its bits
-// show under one of the decimal selector's settings (the file was saved
-// under one of them, and the bits stay exact whichever it was), and the + and - lines must rebuild
-// each total the ◇ and * lines give.
+// show under one of the decimal selector's settings and some separators
+// (the file was saved under one setting and the user's conventions of the
+// day, and the bits stay exact whichever they were), and the + and - lines
+// must rebuild each total the ◇ and * lines give.
 #pragma once
 
 #include <cstddef>

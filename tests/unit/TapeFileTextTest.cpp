@@ -15,10 +15,11 @@ namespace {
 
 using testing::ScriptedCalculator;
 
-std::string FileOf(const Tape& tape, Decimals decimals = Decimals::Full) {
+std::string FileOf(const Tape& tape, Decimals decimals = Decimals::Full,
+                   const Separators& separators = Separators{}) {
   std::string text;
   for (std::size_t i = 0; i < tape.Size(); ++i)
-    AppendTapeFileLine(text, tape[i], tape.Extra(i), Separators{}, decimals);
+    AppendTapeFileLine(text, tape[i], tape.Extra(i), separators, decimals);
   return text;
 }
 
@@ -120,6 +121,46 @@ TEST(TapeFileText, FiguresThatDoNotAddUpAreNamedByLine) {
             (std::vector<std::string>{"line 2: the amount shown is not 21",
                                       "line 3: the total 30, the lines above add up to 31",
                                       "line 4: the total 30, the lines above add up to 31"}));
+}
+
+// A tape saved under one numeric convention and opened under another: the
+// shown amounts are the same numbers with other separators, which is no
+// disagreement (with 0 decimals too); other digits, or a separator that
+// stands for two different ones, still are.
+TEST(TapeFileText, ATapeSavedUnderOtherSeparatorsAgrees) {
+  ScriptedCalculator c;
+  c.Run("1 2 3 4 5 6 7 . 2 5 + 9 8 7 6 + 0 . 5 - Total 1 0 0 0 / 3 + Total");
+  const Tape& tape = c.calculator.GetTape();
+  const Separators conventions[] = {Separators{}, Separators("\u202f", ','), Separators(".", ','),
+                                    Separators("\u2019", '.')};
+  for (const Separators& saved : conventions) {
+    for (const Decimals decimals : {Decimals::Full, Decimals::Two}) {
+      const std::string text = FileOf(tape, decimals, saved);
+      for (const Separators& reading : conventions) {
+        SCOPED_TRACE(text);
+        const OpenedTape opened = ReadTapeFile(text, reading);
+        ASSERT_EQ(opened.refusal, "");
+        EXPECT_EQ(opened.disagreements, std::vector<std::string>{});
+      }
+    }
+  }
+  const struct {
+    std::string shown;
+    bool agrees;
+  } firstAmounts[] = {
+      {"1.234.567,25", true},  {"1 234 567,25", true},  {"1'234'567.25", true},
+      {"1.234.567,35", false}, {"1.234.567.25", false}, {"1,234.567,25", false},
+      {"1.234.567,2", false},  {"1234567,25", false},   {"1.234.567", true},
+  };
+  const std::string file = FileOf(tape);
+  const std::string first = "1,234,567.25\t";
+  ASSERT_TRUE(file.starts_with(first)) << file;
+  for (const auto& row : firstAmounts) {
+    SCOPED_TRACE(row.shown);
+    const OpenedTape opened = ReadTapeFile(row.shown + "\t" + file.substr(first.size()), {});
+    ASSERT_EQ(opened.refusal, "");
+    EXPECT_EQ(opened.disagreements.empty(), row.agrees);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The kept tape: what the journal restores, and that a journal cut short or
 // damaged anywhere restores exactly its sound records and nothing else.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "KeptTape.h"
 #include "Tape.h"
 #include "TapeJournal.h"
@@ -189,7 +188,7 @@ TEST(TapeJournal, ForeignAndNewerFilesRestoreNothing) {
   }
 }
 
-class KeptTapeFolder : public testing::Test {
+class KeptTapeFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/zumivo-kept-XXXXXX";
@@ -417,23 +416,7 @@ TEST_F(KeptTapeFolder, AnOpenedTapeIsKeptWithItsLabel) {
             "@200 | 4008000000000000 +\n");
 }
 
-// RLIMIT_FSIZE makes write(2) fail as a full disk does (EFBIG in place of
-// ENOSPC); with ZUMIVO_FULL_DISK naming a folder on a small file system the
-// disk is really filled.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
+using zumivo::testing::FileSizeLimit;
 
 // When a write fails while keying, the user is told once, the tape goes on
 // in memory, and the journal keeps whole records only: the next start reads

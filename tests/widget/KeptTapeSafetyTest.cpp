@@ -2,126 +2,44 @@
 // failing disk: an undone テープをクリア, an opened tape, a clear made while
 // the kept tape is still being read all reach the next start; a write that
 // fails is told once and keying goes on; lines of earlier runs take no edit.
-#include <sys/resource.h>
-
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <memory>
-#include <optional>
+#include <QTimer>
 
 #include "ActiveForm.h"
-#include "ModalBoxCatcher.h"
-#include "StoredSettings.h"
+#include "FileSizeLimit.h"
+#include "KeptTapeForms.h"
 #include "Unit1.h"
 
-namespace {
+using zumivo::testing::FileSizeLimit;
+using zumivo::testing::KeptTapeForms;
 
 // Dividers name the minute a run started; the tests compare where they are.
-QStringList Rows(const TForm1& form) {
-  QStringList rows;
-  const QAbstractItemModel* model = form.TapeList1->model();
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const QString amount = model->index(row, 0).data().toString();
-    const QString mark = model->index(row, 1).data().toString();
-    if (amount.startsWith(QStringLiteral("── ")) && !amount.contains(QStringLiteral(".txt")))
-      rows << QStringLiteral("──");
-    else
-      rows << amount + (mark.isEmpty() ? QString() : "  " + mark);
-  }
-  return rows;
-}
-
-// RLIMIT_FSIZE makes write(2) fail as a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
-
-}  // namespace
-
-class KeptTapeSafetyTest : public QObject {
+class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
   Q_OBJECT
 
+ public:
+  KeptTapeSafetyTest() : KeptTapeForms(RunDividers::Alike) {}
+
  private slots:
-  void initTestCase();
-  void init();
-  void cleanup();
+  void initTestCase() { StartUpAsTheProgramDoes(); }
+  void init() { Begin(); }
+  void cleanup() { End(); }
 
   void anUndoneClearIsKeptAtOnce();
   void anOpenedTapeIsKeptAcrossARestart();
   void aClearWhileTheKeptTapeIsReadClearsItToo();
   void linesOfEarlierRunsTakeNoEdit();
   void aFailedWriteIsToldOnceAndKeyingGoesOn();
-
- private:
-  // A form keeping its tape in the test's folder; restored: its kept tape
-  // shown before it returns.
-  std::unique_ptr<TForm1> StartForm(bool restored = true);
-  void Type(TForm1& form, const char* keys);
-  QString Folder() const { return state->filePath(QStringLiteral("zumivo")); }
-
-  std::unique_ptr<QTemporaryDir> state;
-  std::unique_ptr<ModalBoxCatcher> boxes;
 };
-
-void KeptTapeSafetyTest::initTestCase() {
-  StartUpAsTheProgramDoes();
-}
-
-void KeptTapeSafetyTest::init() {
-  state = std::make_unique<QTemporaryDir>();
-  boxes = std::make_unique<ModalBoxCatcher>();
-}
-
-void KeptTapeSafetyTest::cleanup() {
-  boxes.reset();
-  state.reset();
-}
-
-std::unique_ptr<TForm1> KeptTapeSafetyTest::StartForm(bool restored) {
-  auto form = NewActiveForm();
-  if (!form) return nullptr;
-  form->KeepTape(Folder());
-  if (restored && !QTest::qWaitFor([&] { return form->IsTapeRestored(); })) return nullptr;
-  form->Memo1->setFocus();
-  return form;
-}
-
-void KeptTapeSafetyTest::Type(TForm1& form, const char* keys) {
-  // After a box, the keyboard comes back to the display, as for the user.
-  form.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-  form.Memo1->setFocus();
-  for (const char* k = keys; *k; ++k) {
-    if (*k == ' ') continue;
-    const Qt::Key key = *k == '+' ? Qt::Key_Plus : Qt::Key(Qt::Key_0 + (*k - '0'));
-    QTest::keyClick(form.Memo1, key, Qt::KeypadModifier);
-  }
-}
 
 // Cleared, keyed on, undone: the earlier run is back on the screen and on
 // disk before anything else happens, so a start that reads the tape now (as
 // after a crash right after the undo) shows it, and so does a later one.
 void KeptTapeSafetyTest::anUndoneClearIsKeptAtOnce() {
-  {
-    auto form = StartForm();
-    QVERIFY(form);
-    Type(*form, "7+");
-  }
+  QVERIFY(KeepRun("7+"));
   auto form = StartForm();
   QVERIFY(form);
   Type(*form, "8+");
@@ -134,23 +52,17 @@ void KeptTapeSafetyTest::anUndoneClearIsKeptAtOnce() {
   form->TapeEditor1->Undo1->trigger();
   const QStringList shown{"7  +", "──", "8  +", "9  +"};
   QCOMPARE(Rows(*form), shown);
-  {
-    // The running copy still holds the journal: this one only reads it.
-    auto reader = StartForm();
-    QVERIFY(reader);
-    QCOMPARE(Rows(*reader), shown + QStringList{"──"});
-  }
+  // The running copy still holds the journal: this start only reads it.
+  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
   form.reset();
-  form = StartForm();
-  QVERIFY(form);
-  QCOMPARE(Rows(*form), shown + QStringList{"──"});
+  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
   QCOMPARE(boxes->Seen().size(), std::size_t{1});
 }
 
 // Opened, the file's runs are kept where the window shows them: after the
 // earlier runs, before this run's lines.
 void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
-  const QString path = state->filePath(QStringLiteral("月末.txt"));
+  const QString path = FilePath(QStringLiteral("月末.txt"));
   {
     auto form = StartForm();
     QVERIFY(form);
@@ -166,20 +78,14 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
     shown = Rows(*form);
     QCOMPARE(shown, (QStringList{"1  +", "2  +", "──", "1  +", "2  +", "── 月末.txt ──", "3  +"}));
   }
-  auto form = StartForm();
-  QVERIFY(form);
-  QCOMPARE(Rows(*form), shown + QStringList{"──"});
+  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
   QVERIFY(boxes->Seen().empty());
 }
 
 // The clear comes before the kept tape is shown: it waits for it, asks, and
 // clears it too, on the screen and on disk.
 void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
-  {
-    auto form = StartForm();
-    QVERIFY(form);
-    Type(*form, "5+");
-  }
+  QVERIFY(KeepRun("5+"));
   auto form = StartForm(false);
   QVERIFY(form);
   // No event has been handled since the reading began: it is not shown yet.
@@ -193,20 +99,14 @@ void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
   QCOMPARE(Rows(*form), QStringList{});
   Type(*form, "6+");
   form.reset();
-  form = StartForm();
-  QVERIFY(form);
-  QCOMPARE(Rows(*form), (QStringList{"6  +", "──"}));
+  QCOMPARE(RowsAtNextStart(), (QStringList{"6  +", "──"}));
 }
 
 // Lines of earlier runs (and their dividers) are the record: no correction,
 // deletion or note, by menu, key or double click; the live line below them
 // takes each.
 void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
-  {
-    auto form = StartForm();
-    QVERIFY(form);
-    Type(*form, "4+");
-  }
+  QVERIFY(KeepRun("4+"));
   auto form = StartForm();
   QVERIFY(form);
   Type(*form, "5+");
@@ -270,9 +170,7 @@ void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
   QCOMPARE(form->State().Sum, 28.0);
   QCOMPARE(form->TapeLines().rowCount(), 7);
   form.reset();
-  form = StartForm();
-  QVERIFY(form);
-  QCOMPARE(Rows(*form), (QStringList{"1  +", "2  +", "3  +", "──"}));
+  QCOMPARE(RowsAtNextStart(), (QStringList{"1  +", "2  +", "3  +", "──"}));
   QCOMPARE(boxes->Seen().size(), std::size_t{1});  // no damage found
 }
 

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 
+#include "FileSizeLimit.h"
 #include "TapeFile.h"
 
 class TapeFileTest : public QObject {
@@ -46,21 +46,7 @@ class Filler {
   QFile file_;
 };
 
-// Writes beyond limit bytes fail inside this object's lifetime.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
+using zumivo::testing::FileSizeLimit;
 
 }  // namespace
 

@@ -48,17 +48,7 @@ void WindowPartsTest::virtualKeys_data() {
       {"keypad .", Qt::Key_Period, kp, 110, "."},
       {"keypad , (layouts with a decimal comma)", Qt::Key_Comma, kp, 110, "."},
       {"keypad Enter", Qt::Key_Enter, kp, 13, ""},
-      // The keypad with NumLock off: still digits and the decimal key.
-      {"keypad 0 NumLock off", Qt::Key_Insert, kp, 96, "0"},
-      {"keypad 1 NumLock off", Qt::Key_End, kp, 97, "1"},
-      {"keypad 2 NumLock off", Qt::Key_Down, kp, 98, "2"},
-      {"keypad 3 NumLock off", Qt::Key_PageDown, kp, 99, "3"},
-      {"keypad 4 NumLock off", Qt::Key_Left, kp, 100, "4"},
-      {"keypad 5 NumLock off", Qt::Key_Clear, kp, 101, "5"},
-      {"keypad 6 NumLock off", Qt::Key_Right, kp, 102, "6"},
-      {"keypad 7 NumLock off", Qt::Key_Home, kp, 103, "7"},
-      {"keypad 8 NumLock off", Qt::Key_Up, kp, 104, "8"},
-      {"keypad 9 NumLock off", Qt::Key_PageUp, kp, 105, "9"},
+      // The keypad's decimal key with NumLock off (its digits: below).
       {"keypad . NumLock off", Qt::Key_Delete, kp, 110, "."},
       {"keypad + with Ctrl", Qt::Key_Plus, kp | Qt::ControlModifier, 107, ""},
       // The grey keys and the main keyboard.
@@ -93,6 +83,15 @@ void WindowPartsTest::virtualKeys_data() {
   };
   for (const Row& r : rows)
     QTest::newRow(r.name) << r.key << r.modifiers << r.vk << QString::fromLatin1(r.typed);
+  // The keypad with NumLock off sends the grey keys' events, keypad 0 to 9
+  // in this order: still the digits' key codes (96 on) and characters.
+  const Qt::Key numLockOff[] = {Qt::Key_Insert, Qt::Key_End,   Qt::Key_Down,  Qt::Key_PageDown,
+                                Qt::Key_Left,   Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,
+                                Qt::Key_Up,     Qt::Key_PageUp};
+  for (int digit = 0; digit < 10; ++digit) {
+    QTest::addRow("keypad %d NumLock off", digit)
+        << int(numLockOff[digit]) << kp << 96 + digit << QString::number(digit);
+  }
 }
 
 void WindowPartsTest::virtualKeys() {
