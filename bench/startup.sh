@@ -9,8 +9,9 @@
 # (polled with xdotool); on Wayland, the first buffer attached to a surface
 # (read from WAYLAND_DEBUG=client's trace, which both programs write alike).
 # The two programs take turns, run after run, so that a disturbance of the
-# machine hits both alike.  On X11 a client stays connected throughout, as a
-# desktop's window manager does.  Prints the medians and the ratios
+# machine hits both alike.  A client stays connected to the X server
+# throughout (tests/e2e/lib.sh), as a desktop's window manager does: a bare
+# server would reset after each run, and the next program would wait for it.  Prints the medians and the ratios
 # zumivo / bare window, and zumivo's memory on Wayland over its memory on
 # X11.  Not part of the test suite.
 #
@@ -31,9 +32,9 @@ if [ ! -x "$BARE" ] || [ ! -x "$STEPS" ]; then
   cmake --build build --target bare_qt_window startup_steps >/dev/null || { echo "cannot build $BARE"; exit 2; }
 fi
 
-RUN_PID= READER_PID= HOLDER_PID= STAMP=$(mktemp) HOME_DIR=$(mktemp -d)
+RUN_PID= READER_PID= STAMP=$(mktemp) HOME_DIR=$(mktemp -d)
 cleanup() {
-  for pid in $RUN_PID $READER_PID $HOLDER_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  for pid in $RUN_PID $READER_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   e2e_stop_servers 2>/dev/null
   rm -rf "$STAMP" "$STAMP.pid" "$HOME_DIR"
 }
@@ -96,14 +97,6 @@ for platform in $PLATFORMS; do
   source tests/e2e/lib.sh
   e2e_need_tools >/dev/null || { echo "missing tools for $platform (scripts/setup.sh installs them)"; exit 2; }
   e2e_start_servers || exit 2
-  # A desktop's X server always has other clients (the window manager, the
-  # panel); a bare Xvfb whose last client leaves resets, and the next
-  # program's connection waits some 40 ms for that.  A client that stays
-  # keeps the runs from measuring the server's reset.
-  if [ "$platform" == x11 ]; then
-    xprop -root -spy >/dev/null 2>&1 &
-    HOLDER_PID=$!
-  fi
   declare -A TIMES=() MEMORY=() MED_T=() MED_M=()
   for name in "${NAMES[@]}"; do measure "$name" >/dev/null; done  # warm the caches
   for _ in $(seq "$RUNS"); do
@@ -138,8 +131,6 @@ for platform in $PLATFORMS; do
       printf '%-6s before %7.2f   now %7.2f\n' "$step" "$(median <<<"${STEP_MS[before]}")" "$(median <<<"${STEP_MS[now]}")"
     done
   fi
-  if [ -n "$HOLDER_PID" ]; then kill "$HOLDER_PID" 2>/dev/null && wait "$HOLDER_PID" 2>/dev/null; fi
-  HOLDER_PID=
   e2e_stop_servers
 done
 if [ -n "${RSS_OF[x11]:-}" ] && [ -n "${RSS_OF[wayland]:-}" ]; then

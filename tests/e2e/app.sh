@@ -72,26 +72,15 @@ describe_app() {
 APP_PID=
 start_app() {  # start_app [OPTION...]
   local state=${E2E_STATE_HOME:-$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-state.XXXXXX")}
-  local log="$ARTIFACTS/$P-$(basename "$0" .sh)-zumivo${1:-}.log" attempt
-  for attempt in 1 2; do
-    XDG_STATE_HOME=$state "$ZUMIVO" "$@" >"$log" 2>&1 &
-    APP_PID=$!
-    [ "$P" == x11 ] || break
-    retry 300 window_or_ended && ! program_ended && break
-    # Xvfb on a loaded machine now and then refuses a client's connection
-    # the moment after it took the program's own check of the display (seen
-    # in about 1 start in 40 under load, never with a desktop's server); the
-    # program then ends as it must without a display.  That is the test
-    # server's fault, not the window's: start once more, and say so.
-    if [ "$attempt" == 1 ] && program_ended && grep -q 'could not connect to display' "$log"; then
-      echo "# the X server refused the program's connection; starting it once more"
-      continue
-    fi
+  local log="$ARTIFACTS/$P-$(basename "$0" .sh)-zumivo${1:-}.log"
+  XDG_STATE_HOME=$state "$ZUMIVO" "$@" >"$log" 2>&1 &
+  APP_PID=$!
+  if [ "$P" == x11 ] && ! { retry 300 window_or_ended && ! program_ended; }; then
     echo "the window did not appear (no X window)"
     sed 's/^/# log: /' "$log" | head -5
     describe_app
     return 1
-  done
+  fi
   WID=$(e2e_app_window)
   retry 300 display_seen || { echo "the window did not appear (no display seen)"; return 1; }
   timeout 5 xdotool windowfocus --sync "$WID"

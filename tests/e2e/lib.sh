@@ -45,6 +45,12 @@ e2e_start_servers() {
   rm -f "$numberfile"
   export DISPLAY=":$number"
   e2e_retry 50 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; return 2; }
+  # A client that stays, as a desktop's window manager does.  An X server
+  # whose last client leaves resets, and refuses the connections that come
+  # meanwhile: a loaded machine's tool or program connecting just after
+  # another left found no server (about 1 start in 20 under load).
+  xprop -root -spy >/dev/null 2>&1 &
+  E2E_SERVER_PIDS+=($!)
   E2E_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$E2E_RUNTIME_DIR
   if [ "$E2E_PLATFORM" == wayland ]; then
