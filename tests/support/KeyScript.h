@@ -2,8 +2,8 @@
 // and in the window alike: words separated by spaces.
 //
 //   0 to 9 . + - * /   keypad keys; "Enter" is the keypad's Enter
-//   Ret Del Esc Back Home End Left Right Up Down Ctrl Shift A F5 F12
-//                      keys of the main keyboard; "Ret" is its Return
+//   Ret Del Esc Back Tab Home End Left Right Up Down Ctrl Shift Alt A F2
+//   F5 F12             keys of the main keyboard; "Ret" is its Return
 //   off0 off1 off5 off.
 //                      keypad keys with NumLock off: the grey keys' events,
 //                      the same key codes
@@ -35,6 +35,9 @@ namespace zumivo::testing {
 
 // How the window receives a key: the event differs, the key code does not.
 enum class Delivery : std::uint8_t { Keypad, Main, NumLockOff, KeypadComma, CodeOnly };
+
+// A key code with no name of its own in VirtualKeys.h.
+inline constexpr VirtualKey kF2 = vk::F1 + 1;
 
 struct ScriptKey {
   VirtualKey vk;
@@ -69,6 +72,7 @@ inline ScriptWord ReadScriptWord(std::string_view w) {
       {"Del", {vk::Delete, Delivery::Main}},
       {"Esc", {vk::Escape, Delivery::Main}},
       {"Back", {vk::Back, Delivery::Main}},
+      {"Tab", {vk::Tab, Delivery::Main}},
       {"Home", {vk::Home, Delivery::Main}},
       {"End", {vk::End, Delivery::Main}},
       {"Left", {vk::Left, Delivery::Main}},
@@ -77,7 +81,9 @@ inline ScriptWord ReadScriptWord(std::string_view w) {
       {"Down", {vk::Down, Delivery::Main}},
       {"Ctrl", {vk::Control, Delivery::Main}},
       {"Shift", {vk::Shift, Delivery::Main}},
+      {"Alt", {vk::Menu, Delivery::Main}},
       {"A", {vk::LetterA, Delivery::Main}},
+      {"F2", {kF2, Delivery::Main}},
       {"F5", {vk::F5, Delivery::Main}},
       {"F12", {vk::F12, Delivery::Main}},
       {"off0", {vk::Numpad0, Delivery::NumLockOff}},

@@ -47,6 +47,7 @@ inline std::pair<Qt::Key, Qt::KeyboardModifiers> WindowKeyEvent(ScriptKey k) {
         case vk::Delete: return {Qt::Key_Delete, {}};
         case vk::Escape: return {Qt::Key_Escape, {}};
         case vk::Back: return {Qt::Key_Backspace, {}};
+        case vk::Tab: return {Qt::Key_Tab, {}};
         case vk::Home: return {Qt::Key_Home, {}};
         case vk::End: return {Qt::Key_End, {}};
         case vk::Left: return {Qt::Key_Left, {}};
@@ -55,7 +56,9 @@ inline std::pair<Qt::Key, Qt::KeyboardModifiers> WindowKeyEvent(ScriptKey k) {
         case vk::Down: return {Qt::Key_Down, {}};
         case vk::Control: return {Qt::Key_Control, Qt::ControlModifier};
         case vk::Shift: return {Qt::Key_Shift, Qt::ShiftModifier};
+        case vk::Menu: return {Qt::Key_Alt, Qt::AltModifier};
         case vk::LetterA: return {Qt::Key_A, {}};
+        case kF2: return {Qt::Key_F2, {}};
         case vk::F5: return {Qt::Key_F5, {}};
         case vk::F12: return {Qt::Key_F12, {}};
         default: break;
