@@ -17,6 +17,7 @@
 #include "CorrectionBox.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
 
@@ -40,8 +41,7 @@ class TapeEditsWindowTest : public QObject {
   void deleteNoteUndoAndRedo();
 
  private:
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::KeypadModifier);
-  void Keypad(const char* keys);
+  void Type(std::string_view script) { testing::TypeInto(*form, script); }
   // Runs `inBox` on the next modal dialog once it is open.
   void WhenBoxOpens(std::function<void(QWidget*)> inBox);
 
@@ -57,24 +57,6 @@ void TapeEditsWindowTest::init() {
 void TapeEditsWindowTest::cleanup() {
   form.reset();
   boxes.reset();
-}
-
-void TapeEditsWindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Keypad digits and + - * /.
-void TapeEditsWindowTest::Keypad(const char* keys) {
-  for (const char* k = keys; *k; ++k) {
-    if (*k >= '0' && *k <= '9') {
-      Key(Qt::Key(Qt::Key_0 + (*k - '0')));
-    } else {
-      Key(*k == '+'   ? Qt::Key_Plus
-          : *k == '-' ? Qt::Key_Minus
-          : *k == '*' ? Qt::Key_Asterisk
-                      : Qt::Key_Slash);
-    }
-  }
 }
 
 void TapeEditsWindowTest::WhenBoxOpens(std::function<void(QWidget*)> inBox) {
@@ -166,11 +148,9 @@ void TapeEditsWindowTest::panelGrowsNoFurtherThanTheScreen() {
 // is painted in the same pixels in both rows.
 void TapeEditsWindowTest::amountsEndInOneColumnWhateverTheMark() {
   form->Tape1->trigger();
-  Keypad("2018");
-  Key(Qt::Key_Period);
-  Keypad("75+");
-  Key(Qt::Key_Right, Qt::NoModifier);  // 2,018.75 ◇
-  Key(Qt::Key_Right, Qt::NoModifier);  // 2,018.75 *
+  Type("2 0 1 8 . 7 5 +");
+  Type("Right");  // 2,018.75 ◇
+  Type("Right");  // 2,018.75 *
   QCOMPARE(form->TapeLines().MarkText(1), QStringLiteral("◇"));
   QCOMPARE(form->TapeLines().MarkText(2), QStringLiteral("*"));
   QCoreApplication::processEvents();
@@ -192,16 +172,13 @@ void TapeEditsWindowTest::amountsEndInOneColumnWhateverTheMark() {
 // keypad, Enter: the total follows; Escape returns to the display.
 void TapeEditsWindowTest::correctionByKeyboardOnly() {
   form->Tape1->trigger();
-  Keypad("1245+100+");
-  Key(Qt::Key_Right, Qt::NoModifier);
-  Keypad("7");  // digits still being keyed stay
+  Type("1 2 4 5 + 1 0 0 + Right");
+  Type("7");  // digits still being keyed stay
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("7"));
-  Key(Qt::Key_Tab, Qt::NoModifier);
-  Key(Qt::Key_Tab, Qt::NoModifier);
+  Type("Tab Tab");
   QCOMPARE(QApplication::focusWidget(), form->TapeList1);
   QCOMPARE(form->TapeList1->CurrentRow(), 2);  // the newest line
-  Key(Qt::Key_Up, Qt::NoModifier);
-  Key(Qt::Key_Home, Qt::NoModifier);
+  Type("Up Home");
   QCOMPARE(form->TapeList1->CurrentRow(), 0);
   bool opened = false;
   WhenBoxOpens([&](QWidget* box) {
@@ -212,12 +189,9 @@ void TapeEditsWindowTest::correctionByKeyboardOnly() {
     auto* amount = box->findChild<QLineEdit*>(QStringLiteral("Amount"));
     QCOMPARE(amount->text(), QStringLiteral("1,245"));
     QTRY_COMPARE(QApplication::focusWidget(), amount);
-    QTest::keyClick(amount, Qt::Key_Backspace);
-    for (const char c : {'1', '2', '5', '4'})
-      QTest::keyClick(amount, Qt::Key(Qt::Key_0 + (c - '0')), Qt::KeypadModifier);
-    QTest::keyClick(amount, Qt::Key_Enter, Qt::KeypadModifier);
+    Type("Back 1 2 5 4 Enter");
   });
-  Key(Qt::Key_F2, Qt::NoModifier);
+  Type("F2");
   QVERIFY(opened);
   QTRY_COMPARE(QApplication::focusWidget(), form->TapeList1);
   QCOMPARE(form->State().Sum, 1354.0);
@@ -227,7 +201,7 @@ void TapeEditsWindowTest::correctionByKeyboardOnly() {
       form->TapeLines().data(form->TapeList1->model()->index(0, 0), Qt::ToolTipRole).toString(),
       QStringLiteral("訂正前: 1,245"));
   QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("7"));
-  Key(Qt::Key_Escape, Qt::NoModifier);
+  Type("Esc");
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   QCOMPARE(form->State().Entry, 7.0);  // still the next amount
 }
@@ -264,7 +238,7 @@ void TapeEditsWindowTest::boxRefusesWhatIsNoAmount() {
 void TapeEditsWindowTest::resultLinesSayWhyTheyCannotBeCorrected() {
   boxes = std::make_unique<ModalBoxCatcher>();
   form->Tape1->trigger();
-  Keypad("3*4+");  // 3 ×, 4 =, 12 +
+  Type("3 * 4 +");  // 3 ×, 4 =, 12 +
   form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(2, 0),
                                                      QItemSelectionModel::ClearAndSelect);
   QVERIFY(!form->TapeEditor1->Correct1->isEnabled());
@@ -284,29 +258,37 @@ void TapeEditsWindowTest::resultLinesSayWhyTheyCannotBeCorrected() {
 
 void TapeEditsWindowTest::deleteNoteUndoAndRedo() {
   form->Tape1->trigger();
-  Keypad("40+40+2+");  // 40 keyed twice
+  Type("4 0 + 4 0 + 2 +");  // 40 keyed twice
   form->TapeEditor1->SetNote(2, QStringLiteral("切手"));
   form->TapeList1->setFocus();
   form->TapeList1->selectionModel()->setCurrentIndex(form->TapeList1->model()->index(1, 0),
                                                      QItemSelectionModel::ClearAndSelect);
-  Key(Qt::Key_Delete, Qt::NoModifier);
+  Type("Del");
   QCOMPARE(form->State().Sum, 42.0);
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
   form->TapeEditor1->ClearTape();
   QCOMPARE(form->TapeLines().rowCount(), 0);
-  // Ctrl+Z in the display is the display's own: nothing is undone.
+  // Ctrl+Z in the display is the display's own: nothing is undone.  (Undo
+  // and redo are chords, which the key scripts do not say.)
+  const auto undo = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  };
+  const auto redo = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+  };
   form->Memo1->setFocus();
-  Key(Qt::Key_Z, Qt::ControlModifier);
+  undo();
   QCOMPARE(form->TapeLines().rowCount(), 0);
   form->TapeList1->setFocus();
-  Key(Qt::Key_Z, Qt::ControlModifier);  // the clearing
-  Key(Qt::Key_Z, Qt::ControlModifier);  // the deletion
+  undo();  // the clearing
+  undo();  // the deletion
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\t切手\n"));
   QCOMPARE(form->State().Sum, 82.0);
-  Key(Qt::Key_Z, Qt::ControlModifier);  // the note
+  undo();  // the note
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\n"));
-  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  redo();
+  redo();
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
   QCOMPARE(form->State().Sum, 42.0);
   form->TapeCopy1->trigger();
