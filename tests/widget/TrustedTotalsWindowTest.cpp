@@ -18,8 +18,10 @@
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using namespace zumivo;
+using testing::TypeInto;
 
 namespace {
 
@@ -27,22 +29,12 @@ QString DisplayOf(const TForm1& form) {
   return QString::fromStdString(form.Text());
 }
 
-// A keypad key, as the platforms report it.
-void Keypad(TForm1& form, const QString& keys) {
-  for (const QChar c : keys) {
-    const Qt::Key key = c == u'+'   ? Qt::Key_Plus
-                        : c == u'.' ? Qt::Key_Period
-                                    : Qt::Key(Qt::Key_0 + c.digitValue());
-    QTest::keyClick(form.Memo1, key, Qt::KeypadModifier);
-  }
-}
-
-// A key of the main keyboard that types text: key() as the layout makes it,
-// with the modifiers it needs.
-void MainKey(TForm1& form, Qt::Key key, const QString& text,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+// A key of the main keyboard that types text with Shift held, as a layout
+// that puts the digits on Shift makes it: key() and its text with the
+// modifier, which the key scripts' Char:<c> does not send.
+void ShiftedKey(TForm1& form, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::ShiftModifier, text);
   QApplication::sendEvent(form.Memo1, &press);
   QApplication::sendEvent(form.Memo1, &release);
 }
@@ -131,17 +123,18 @@ void TrustedTotalsWindowTest::settingsAreKeptBetweenRunsAndRepeatIsNot() {
   QVERIFY(!DecimalChoice(*form, "F")->isChecked());
   QVERIFY(form->Repeat1->isChecked());
   QCOMPARE(form->Options(), (CalculatorOptions{true, true, Decimals::Three}));
-  Keypad(*form, "1+");
+  TypeInto(*form, "1 +");
   QCOMPARE(DisplayOf(*form), QStringLiteral("1.000"));
 }
 
 void TrustedTotalsWindowTest::repeatIsToggledOnce() {
   for (const bool expected : {false, true, false}) {
+    // Ctrl+R is a chord: the key scripts have no word for it.
     QTest::keyClick(form->Memo1, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(form->Repeat1->isChecked(), expected);
     QCOMPARE(form->Options().repeat, expected);
   }
-  Keypad(*form, "5++");
+  TypeInto(*form, "5 + +");
   QCOMPARE(form->State().Sum, 5.0);
 }
 
@@ -152,16 +145,18 @@ void TrustedTotalsWindowTest::modifierKeysAloneKeepAResult() {
   for (const Qt::Key key :
        {Qt::Key_Shift, Qt::Key_Control, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L,
         Qt::Key_Super_R, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock}) {
-    Keypad(*form, "200+");
+    TypeInto(*form, "2 0 0 +");
+    // Without the modifier state the key scripts' Ctrl and Shift carry, and
+    // with no text: the event as the platforms send it.
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(form->Memo1, &press);
     QApplication::sendEvent(form->Memo1, &release);
-    Keypad(*form, "50+");
+    TypeInto(*form, "5 0 +");
     const QString name = QKeySequence(key).toString();
     QVERIFY2(form->State().Sum == 250, qPrintable(name + " " + DisplayOf(*form)));
     QCOMPARE(DisplayOf(*form), QStringLiteral("250"));
-    QTest::keyClick(form->Memo1, Qt::Key_Escape);
+    TypeInto(*form, "Esc");
   }
 }
 
@@ -181,16 +176,14 @@ void TrustedTotalsWindowTest::numberRowCountsByTheTypedCharacter() {
   QFETCH(double, sum);
   QFETCH(QString, display);
   if (numberRow) form->NumberRow1->trigger();
-  const auto shift = Qt::ShiftModifier;
-  MainKey(*form, Qt::Key_1, "1", shift);
-  MainKey(*form, Qt::Key_2, "2", shift);
-  MainKey(*form, Qt::Key_Period, ".", shift);
-  MainKey(*form, Qt::Key_5, "5", shift);
-  MainKey(*form, Qt::Key_Asterisk, "*", shift);
-  MainKey(*form, Qt::Key_3, "3");
-  MainKey(*form, Qt::Key_Minus, "-");
+  ShiftedKey(*form, Qt::Key_1, "1");
+  ShiftedKey(*form, Qt::Key_2, "2");
+  ShiftedKey(*form, Qt::Key_Period, ".");
+  ShiftedKey(*form, Qt::Key_5, "5");
+  ShiftedKey(*form, Qt::Key_Asterisk, "*");
+  TypeInto(*form, "Char:3 Char:-");
   QCOMPARE(form->State().Sum, numberRow ? sum : 0.0);
-  if (!numberRow) QTest::keyClick(form->Memo1, Qt::Key_Return);
+  if (!numberRow) TypeInto(*form, "Ret");
   QCOMPARE(DisplayOf(*form), display);
   QCOMPARE(form->State().Sum, sum);
 }
@@ -199,23 +192,22 @@ void TrustedTotalsWindowTest::uncountedDigitsShowTheHintNotABox() {
   QLabel* hint = form->findChild<QLabel*>(QStringLiteral("NumberRowHint1"));
   QVERIFY(hint);
   QVERIFY(!hint->isVisible());
-  MainKey(*form, Qt::Key_1, "1");
-  MainKey(*form, Qt::Key_2, "2");
+  TypeInto(*form, "Char:1 Char:2");
   QVERIFY(!hint->isVisible());
-  QTest::keyClick(form->Memo1, Qt::Key_Return);
+  TypeInto(*form, "Ret");
   QVERIFY(hint->isVisible());
   QVERIFY(hint->text().contains(QStringLiteral("数字キーで計算")));
   QVERIFY(hint->windowFlags().testFlag(Qt::ToolTip));
   QVERIFY(boxes->Seen().empty());
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   // Typing goes on while it shows.
-  Keypad(*form, "7+");
+  TypeInto(*form, "7 +");
   QCOMPARE(form->State().Sum, 7.0);
 }
 
 void TrustedTotalsWindowTest::decimalsShowOnDisplayTapeAndClipboard() {
   DecimalChoice(*form, "2")->trigger();
-  Keypad(*form, "40375.2+");
+  TypeInto(*form, "4 0 3 7 5 . 2 +");
   QCOMPARE(DisplayOf(*form), QStringLiteral("40,375.20"));
   QCOMPARE(form->State().Sum, 40375.2);  // the value stays exact
   form->Copy1->trigger();
@@ -228,10 +220,9 @@ void TrustedTotalsWindowTest::decimalsShowOnDisplayTapeAndClipboard() {
   QCOMPARE(form->TapeLines().AmountText(0), QStringLiteral("40,375.1999999999971"));
   // A shown result read back reads the text shown: keypad 0 after 2.68.
   DecimalChoice(*form, "2")->trigger();
-  Keypad(*form, "2.675+");
+  TypeInto(*form, "2 . 6 7 5 +");
   QCOMPARE(DisplayOf(*form), QStringLiteral("40,377.88"));  // 40,377.875 shown
-  QTest::keyClick(form->Memo1, Qt::Key_Backspace);
-  Keypad(*form, "0");
+  TypeInto(*form, "Back 0");
   QCOMPARE(form->State().Entry, 40377.80);
 }
 
@@ -257,7 +248,7 @@ void TrustedTotalsWindowTest::displayFitsEachSettingsWidestText() {
 
 void TrustedTotalsWindowTest::contextMenuPasteIsThePasteCommand() {
   QVERIFY(InstallQtJapaneseTranslations());
-  Keypad(*form, "5+");
+  TypeInto(*form, "5 +");
   QGuiApplication::clipboard()->setText(QStringLiteral("100"));
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                           form->Memo1->mapToGlobal(QPoint(5, 5)));
@@ -274,13 +265,14 @@ void TrustedTotalsWindowTest::contextMenuPasteIsThePasteCommand() {
   menu->close();
   form->Paste1->trigger();  // what choosing it does
   QCOMPARE(DisplayOf(*form), QStringLiteral("100"));
-  Keypad(*form, "+");
+  TypeInto(*form, "+");
   QCOMPARE(form->State().Sum, 105.0);  // the pasted total, then the repeated 5
 }
 
 void TrustedTotalsWindowTest::shiftInsertIsThePasteCommandWithItsLimit() {
-  Keypad(*form, "5+");
+  TypeInto(*form, "5 +");
   QGuiApplication::clipboard()->setText(QStringLiteral("100"));
+  // Shift+Insert is a chord: the key scripts have no word for it.
   QTest::keyClick(form->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
   QCOMPARE(DisplayOf(*form), QStringLiteral("100"));
   QCOMPARE(form->State().Sum, 100.0);
@@ -295,7 +287,7 @@ void TrustedTotalsWindowTest::shiftInsertIsThePasteCommandWithItsLimit() {
 }
 
 void TrustedTotalsWindowTest::middleClickAndDropsAreRefused() {
-  Keypad(*form, "5+");
+  TypeInto(*form, "5 +");
   if (QGuiApplication::clipboard()->supportsSelection())
     QGuiApplication::clipboard()->setText(QStringLiteral("100"), QClipboard::Selection);
   QTest::mouseClick(form->Memo1->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
@@ -310,7 +302,7 @@ void TrustedTotalsWindowTest::middleClickAndDropsAreRefused() {
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(form->Memo1->viewport(), &drop);
   QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
-  Keypad(*form, "+");
+  TypeInto(*form, "+");
   QCOMPARE(form->State().Sum, 10.0);
 }
 
