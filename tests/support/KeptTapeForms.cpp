@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "ActiveForm.h"
+#include "WindowScript.h"
 
 namespace zumivo::testing {
 
@@ -51,11 +52,7 @@ void KeptTapeForms::Type(TForm1& form, const char* keys) {
   form.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&form));
   form.Memo1->setFocus();
-  for (const char* k = keys; *k; ++k) {
-    if (*k == ' ') continue;
-    const Qt::Key key = *k == '+' ? Qt::Key_Plus : Qt::Key(Qt::Key_0 + (*k - '0'));
-    QTest::keyClick(form.Memo1, key, Qt::KeypadModifier);
-  }
+  TypeInto(form, keys);
 }
 
 QStringList KeptTapeForms::Rows(const TForm1& form) const {

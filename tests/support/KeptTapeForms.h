@@ -34,14 +34,14 @@ class KeptTapeForms {
   // A form keeping its tape in Folder(); restored: its kept tape shown
   // before it returns.  Null when it did not start.
   std::unique_ptr<TForm1> StartForm(bool restored = true) const;
-  // One run: a form started, the keys typed, the form closed.  False when
+  // One run: a form started, the key script typed, the form closed.  False when
   // the form did not start or a key could not be typed.
   bool KeepRun(const char* keys) const;
   // The rows a new start shows; that form is closed again.
   QStringList RowsAtNextStart() const;
 
-  // Keypad digits and +, spaces skipped, into the display, which first gets
-  // the keyboard back (after a box, as for the user).
+  // A key script (KeyScript.h) into the display, which first gets the
+  // keyboard back (after a box, as for the user).
   static void Type(TForm1& form, const char* keys);
   // The panel's rows as it draws them: the amount, then its mark.
   QStringList Rows(const TForm1& form) const;

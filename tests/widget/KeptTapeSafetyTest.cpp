@@ -12,6 +12,7 @@
 #include "FileSizeLimit.h"
 #include "KeptTapeForms.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 using zumivo::testing::FileSizeLimit;
 using zumivo::testing::KeptTapeForms;
@@ -39,15 +40,15 @@ class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
 // disk before anything else happens, so a start that reads the tape now (as
 // after a crash right after the undo) shows it, and so does a later one.
 void KeptTapeSafetyTest::anUndoneClearIsKeptAtOnce() {
-  QVERIFY(KeepRun("7+"));
+  QVERIFY(KeepRun("7 +"));
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "8+");
+  Type(*form, "8 +");
   boxes->whileOpen = [](QMessageBox* box) { box->setDefaultButton(QMessageBox::Yes); };
   boxes->CloseWith(ModalBoxCatcher::Close::PressEnter);
   form->TapeClear1->trigger();
   QCOMPARE(boxes->Seen().size(), std::size_t{1});
-  Type(*form, "9+");
+  Type(*form, "9 +");
   QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
   form->TapeEditor1->Undo1->trigger();
   const QStringList shown{"7  +", "──", "8  +", "9  +"};
@@ -66,14 +67,14 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
   {
     auto form = StartForm();
     QVERIFY(form);
-    Type(*form, "1+ 2+");
+    Type(*form, "1 + 2 +");
     QVERIFY(form->SaveTapeTo(path));
   }
   QStringList shown;
   {
     auto form = StartForm();
     QVERIFY(form);
-    Type(*form, "3+");
+    Type(*form, "3 +");
     QVERIFY(form->OpenTapeFrom(path));
     shown = Rows(*form);
     QCOMPARE(shown, (QStringList{"1  +", "2  +", "──", "1  +", "2  +", "── 月末.txt ──", "3  +"}));
@@ -85,7 +86,7 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
 // The clear comes before the kept tape is shown: it waits for it, asks, and
 // clears it too, on the screen and on disk.
 void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
-  QVERIFY(KeepRun("5+"));
+  QVERIFY(KeepRun("5 +"));
   auto form = StartForm(false);
   QVERIFY(form);
   // No event has been handled since the reading began: it is not shown yet.
@@ -97,7 +98,7 @@ void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
   QVERIFY(form->IsTapeRestored());
   QTest::qWait(50);  // the reading's own notice arrives and changes nothing
   QCOMPARE(Rows(*form), QStringList{});
-  Type(*form, "6+");
+  Type(*form, "6 +");
   form.reset();
   QCOMPARE(RowsAtNextStart(), (QStringList{"6  +", "──"}));
 }
@@ -106,10 +107,10 @@ void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
 // deletion or note, by menu, key or double click; the live line below them
 // takes each.
 void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
-  QVERIFY(KeepRun("4+"));
+  QVERIFY(KeepRun("4 +"));
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "5+");
+  Type(*form, "5 +");
   form->Tape1->trigger();
   QAbstractItemView* panel = form->TapeList1;
   // Any other box (the correction box, the note box) is closed and counted.
@@ -130,8 +131,7 @@ void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
     QVERIFY(!form->TapeEditor1->Correct1->isEnabled());
     QVERIFY(!form->TapeEditor1->Delete1->isEnabled());
     QVERIFY(!form->TapeEditor1->Note1->isEnabled());
-    QTest::keyClick(panel, Qt::Key_Return);
-    QTest::keyClick(panel, Qt::Key_Delete);
+    zumivo::testing::TypeInto(*form, "Ret Del");
     QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {},
                        panel->visualRect(panel->model()->index(row, 0)).center());
     QTest::qWait(30);
@@ -153,13 +153,13 @@ void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
 void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "1+ 2+");
+  Type(*form, "1 + 2 +");
   QFile journal(Folder() + QStringLiteral("/tape.journal"));
   {
     FileSizeLimit limit(static_cast<rlim_t>(journal.size()) + 20);
-    Type(*form, "3+ 4+ 5+");
+    Type(*form, "3 + 4 + 5 +");
     QTRY_COMPARE(boxes->Seen().size(), std::size_t{1});
-    Type(*form, "6+ 7+");
+    Type(*form, "6 + 7 +");
     QTest::qWait(50);
   }
   QCOMPARE(boxes->Seen().size(), std::size_t{1});

@@ -61,12 +61,12 @@ static QStringList DividersSince(const QStringList& rows, const QDateTime& since
 
 void KeptTapeWindowTest::eachRunComesBackAboveItsDivider() {
   const QDateTime since = QDateTime::currentDateTime();
-  QVERIFY(KeepRun("12+ 3+"));
+  QVERIFY(KeepRun("1 2 + 3 +"));
   {
     auto form = StartForm();
     QVERIFY(form);
     QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──"}));
-    Type(*form, "4+");
+    Type(*form, "4 +");
     QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──", "4  +"}));
     QCOMPARE(form->State().Sum, 4.0);  // the total starts at 0
   }
@@ -76,7 +76,7 @@ void KeptTapeWindowTest::eachRunComesBackAboveItsDivider() {
 }
 
 void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
-  QVERIFY(KeepRun("5+ 6+"));
+  QVERIFY(KeepRun("5 + 6 +"));
   QFile journal(Folder() + QStringLiteral("/tape.journal"));
   QVERIFY(journal.open(QIODevice::ReadWrite));
   QVERIFY(journal.resize(journal.size() - 3));  // the last line cut short
@@ -91,10 +91,10 @@ void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
 }
 
 void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
-  QVERIFY(KeepRun("7+"));
+  QVERIFY(KeepRun("7 +"));
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "8+");
+  Type(*form, "8 +");
   boxes->CloseWith(ModalBoxCatcher::Close::PressEscape);
   form->TapeClear1->trigger();
   QCOMPARE(boxes->Seen().size(), std::size_t{1});
@@ -114,10 +114,10 @@ void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
 // each run's divider, and one naming the file after the lines of the run
 // that was live when it was saved.
 void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
-  QVERIFY(KeepRun("1+ 2+"));
+  QVERIFY(KeepRun("1 + 2 +"));
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "3+");
+  Type(*form, "3 +");
   const QStringList before = Rows(*form);
   QCOMPARE(before.size(), 4);
   const QString path = FilePath(QStringLiteral("テープ.txt"));
@@ -166,7 +166,7 @@ void KeptTapeWindowTest::aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers() {
 void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "9+");
+  Type(*form, "9 +");
   const QString path = FilePath(QStringLiteral("letter.txt"));
   for (const QByteArray& bytes : {QByteArray("Dear diary,\n"), QByteArray("9\t+\t\t40220000")}) {
     QFile file(path);
@@ -185,10 +185,10 @@ void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
 // menu chose, on the panel, in テープをコピー and in the saved file alike;
 // the file still carries the exact bits and opens without complaint.
 void KeptTapeWindowTest::theEarlierRunsShowTheChosenDecimals() {
-  QVERIFY(KeepRun("12+"));
+  QVERIFY(KeepRun("1 2 +"));
   auto form = StartForm();
   QVERIFY(form);
-  Type(*form, "3+");
+  Type(*form, "3 +");
   auto* two = form->findChild<QAction*>(QStringLiteral("Decimals2"));
   QVERIFY(two);
   two->trigger();
