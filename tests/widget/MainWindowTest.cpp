@@ -87,6 +87,8 @@ class MainWindowTest : public QObject {
   // at that moment.
   void TraceHandlers();
   void Type(std::string_view script) { testing::TypeInto(*form, script); }
+  // A key the key scripts cannot say: a chord, or a key of a table of keys
+  // and modifiers.
   void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
   struct Call {
@@ -245,7 +247,7 @@ void MainWindowTest::qtOwnTextsAreJapanese() {
 
 void MainWindowTest::selectionHiddenWithoutTheFocus() {
   Type("1 2 3");
-  Key(form->Memo1, Qt::Key_Home, Qt::ShiftModifier);
+  Key(form->Memo1, Qt::Key_Home, Qt::ShiftModifier);  // a chord: no script word
   QVERIFY(form->Memo1->textCursor().hasSelection());
   const QColor highlight = form->Memo1->palette().color(QPalette::Active, QPalette::Highlight);
   const auto highlighted = [&] {
@@ -256,11 +258,11 @@ void MainWindowTest::selectionHiddenWithoutTheFocus() {
     return count;
   };
   QVERIFY(highlighted() > 20);
-  Key(form->Memo1, Qt::Key_Tab);
+  Type("Tab");
   QCOMPARE(QApplication::focusWidget(), form->Button1);
   QCOMPARE(highlighted(), 0);
   QVERIFY(form->Memo1->textCursor().hasSelection());
-  Key(form->Button1, Qt::Key_Tab);
+  Type("Tab");
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   QVERIFY(highlighted() > 20);
 }
@@ -277,10 +279,10 @@ void MainWindowTest::menuKeyboardModeIsHighlighted() {
     return count;
   };
   QCOMPARE(highlightedIn(form->Exit1), 0);
-  QTest::keyClick(form->Memo1, Qt::Key_Alt, Qt::AltModifier);
+  Type("Alt");
   QCOMPARE(bar->activeAction(), form->Exit1);
   QVERIFY(highlightedIn(form->Exit1) > 20);
-  QTest::keyClick(bar, Qt::Key_Right);
+  Type("Right");  // the menu bar has the focus now
   QCOMPARE(bar->activeAction(), form->Edit5->menuAction());
 }
 
@@ -404,6 +406,7 @@ void MainWindowTest::heldKeyComesUpOnce() {
   Type("5");
   QWidget* memo = form->Memo1;
   const auto kp = Qt::KeypadModifier;
+  // Presses and releases apart, auto-repeat marked: no key script says it.
   QTest::simulateEvent(memo, true, Qt::Key_Plus, kp, QStringLiteral("+"), false);
   for (int i = 0; i < 3; ++i) {
     QTest::simulateEvent(memo, false, Qt::Key_Plus, kp, QStringLiteral("+"), true);
@@ -420,6 +423,7 @@ void MainWindowTest::heldKeyComesUpOnce() {
 void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   Type("1 2 +");
   form->Button1->setFocus();
+  // Presses and releases apart, each to its widget: no key script says it.
   QTest::simulateEvent(form->Button1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
   QCOMPARE(QApplication::focusWidget(), form->Memo1);
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
@@ -438,7 +442,7 @@ void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   // button's, not the end of the stroke that began in the display.
   Type("Esc 5");
   QTest::simulateEvent(form->Memo1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
-  Key(form->Memo1, Qt::Key_Tab);
+  Type("Tab");
   QCOMPARE(QApplication::focusWidget(), form->Button1);
   QTest::simulateEvent(form->Button1, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
   QTest::simulateEvent(form->Button1, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
@@ -505,6 +509,7 @@ void MainWindowTest::keypadAsTheWaylandPlatformReportsIt() {
 // A keypad key pressed with NumLock on and released with it off comes up as
 // the grey key; it is still the same key stroke.
 void MainWindowTest::keyComesUpAfterNumLockChanged() {
+  // A press and a release of different keys: no key script says it.
   QTest::simulateEvent(form->Memo1, true, Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"),
                        false);
   QTest::simulateEvent(form->Memo1, false, Qt::Key_Clear, Qt::KeypadModifier, QString(), false);

@@ -36,6 +36,8 @@ void ModalBoxCatcher::Poll() {
       }
       box->reject();
       break;
+    // To the box itself, whichever button has its focus; key scripts type
+    // into a main form.
     case Close::PressEscape: QTest::keyClick(box, Qt::Key_Escape); break;
     case Close::PressEnter: QTest::keyClick(box, Qt::Key_Return); break;
   }

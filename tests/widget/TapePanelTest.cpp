@@ -64,7 +64,7 @@ QList<QWidget*> TapePanelTest::TabCycle() {
   form->Memo1->setFocus();
   for (int i = 0; i < 5; ++i) {
     seen.append(QApplication::focusWidget());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Type("Tab");
     if (QApplication::focusWidget() == form->Memo1) break;
   }
   return seen;
@@ -88,7 +88,7 @@ void TapePanelTest::ctrlTShowsThePanelBelowAndKeysStayInTheDisplay() {
   const QSize before = form->size();
   const QRect memo = form->Memo1->geometry(), button = form->Button1->geometry();
   Type("1 2");
-  QTest::keyClick(form->Memo1, Qt::Key_T, Qt::ControlModifier);
+  QTest::keyClick(form->Memo1, Qt::Key_T, Qt::ControlModifier);  // a chord: no script word
   QVERIFY(form->Tape1->isChecked());
   QVERIFY(form->TapeList1->isVisible());
   QCOMPARE(form->size(), before + QSize(0, layout::kTapeGrowth));

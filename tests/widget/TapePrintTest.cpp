@@ -10,6 +10,7 @@
 #include "ActiveForm.h"
 #include "ModalBoxCatcher.h"
 #include "Unit1.h"
+#include "WindowScript.h"
 
 class TapePrintTest : public QObject {
   Q_OBJECT
@@ -38,8 +39,7 @@ void TapePrintTest::printedTapeReadsBackInOrder() {
   file.close();
   QVERIFY(form->OpenTapeFrom(path));
   QVERIFY2(boxes.Seen().empty(), boxes.Seen().empty() ? "" : qPrintable(boxes.Seen()[0].text));
-  for (const Qt::Key key : {Qt::Key_7, Qt::Key_Plus, Qt::Key_2, Qt::Key_Minus})
-    QTest::keyClick(form->Memo1, key, Qt::KeypadModifier);
+  zumivo::testing::TypeInto(*form, "7 + 2 -");
 
   const QString pdf = folder.filePath(QStringLiteral("tape.pdf"));
   QPrinter printer(QPrinter::HighResolution);
