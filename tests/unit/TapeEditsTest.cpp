@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "BatchSession.h"
-#include "Calculator.h"
-#include "HeadlessTextBox.h"
-#include "Stroke.h"
+#include "CalculatorScript.h"
 
 namespace zumivo {
 namespace {
@@ -80,12 +78,9 @@ class Listener final : public TapeObserver {
   std::string heard;
 };
 
-struct Machine {
-  HeadlessTextBox box;
-  Calculator calculator{box};
-  void Key(std::initializer_list<VirtualKey> keys) {
-    for (const VirtualKey key : keys) Stroke(calculator, box, key);
-  }
+// What the keys did is read from the tape; their failures go unread.
+struct Machine : testing::ScriptedCalculator {
+  void Key(std::string_view script) { Run(script); }
   std::string Tape() {
     std::string out;
     const zumivo::Tape& tape = calculator.GetTape();
@@ -105,7 +100,7 @@ TEST(TapeEdits, ObserversHearOneReplacementFromTheEditedLine) {
   Machine m;
   // 1 + 2 + 3 + ... 40 lines, so that the replay starts from a checkpoint
   // before the line, not from it.
-  for (int i = 0; i < 40; ++i) m.Key({static_cast<VirtualKey>(vk::Numpad1 + i % 9), vk::Add});
+  for (int i = 0; i < 40; ++i) m.Key(std::to_string(1 + i % 9) + " +");
   Listener listener;
   m.calculator.GetTape().AddObserver(&listener);
   ASSERT_EQ(m.calculator.CorrectLine(37, 5), TapeEditRefusal::None);
@@ -118,7 +113,7 @@ TEST(TapeEdits, ObserversHearOneReplacementFromTheEditedLine) {
 TEST(TapeEdits, NotesAndCorrectionMarksStayWithTheirLines) {
   Machine m;
   // 7 + 8 + Total, 3 -: "7 +", "8 +", "15 ◇", "3 -" (the amount keyed after the Total counts).
-  m.Key({vk::Numpad7, vk::Add, vk::Numpad8, vk::Add, vk::Down, vk::Numpad3, vk::Subtract});
+  m.Key("7 + 8 + Down 3 -");
   Tape& tape = m.calculator.GetTape();
   tape.SetNote(1, "taxi");
   tape.SetNote(2, "week");
@@ -141,10 +136,10 @@ TEST(TapeEdits, NotesAndCorrectionMarksStayWithTheirLines) {
 
 TEST(TapeEdits, ClearedTapeComesBackInFrontOfTheNewLinesAndStaysCorrectable) {
   Machine m;
-  m.Key({vk::Numpad2, vk::Add, vk::Numpad3, vk::Add});
+  m.Key("2 + 3 +");
   Calculator::ClearedTape cleared = m.calculator.ClearTape();
   EXPECT_EQ(m.Tape(), "");
-  m.Key({vk::Numpad4, vk::Add});
+  m.Key("4 +");
   m.calculator.RestoreClearedTape(std::move(cleared));
   EXPECT_EQ(m.Tape(), "2.000000+ 3.000000+ 4.000000+ ");
   ASSERT_EQ(m.calculator.CorrectLine(0, 1), TapeEditRefusal::None);
@@ -157,9 +152,9 @@ TEST(TapeEdits, ClearedTapeComesBackInFrontOfTheNewLinesAndStaysCorrectable) {
 // first: the states kept after the newest keys must have moved with them.
 TEST(TapeEdits, NewestLineCorrectedFirstAfterTheClearedTapeCameBack) {
   Machine m;
-  m.Key({vk::Numpad2, vk::Add, vk::Numpad3, vk::Add});
+  m.Key("2 + 3 +");
   Calculator::ClearedTape cleared = m.calculator.ClearTape();
-  m.Key({vk::Numpad4, vk::Add, vk::Numpad5, vk::Add, vk::Numpad6, vk::Add});
+  m.Key("4 + 5 + 6 +");
   m.calculator.RestoreClearedTape(std::move(cleared));
   ASSERT_EQ(m.calculator.CorrectLine(4, 1), TapeEditRefusal::None);
   EXPECT_EQ(m.Tape(), "2.000000+ 3.000000+ 4.000000+ 5.000000+ 1.000000+(was 6.000000) ");
@@ -171,7 +166,7 @@ TEST(TapeEdits, NewestLineCorrectedFirstAfterTheClearedTapeCameBack) {
 // every edit that moves, drops or brings back a line's extras.
 TEST(TapeEdits, WhetherAnyLineHasANoteFollowsEveryEdit) {
   Machine m;
-  m.Key({vk::Numpad7, vk::Add, vk::Numpad8, vk::Add, vk::Numpad9, vk::Add});
+  m.Key("7 + 8 + 9 +");
   Tape& tape = m.calculator.GetTape();
   DeletedStep deleted;
   Calculator::ClearedTape cleared;
@@ -186,10 +181,7 @@ TEST(TapeEdits, WhetherAnyLineHasANoteFollowsEveryEdit) {
        [&] { m.calculator.UndeleteLine(deleted); }},
       {"a note on a corrected line", [&] { tape.SetNote(0, "fare"); }},
       {"the tape cleared", [&] { cleared = m.calculator.ClearTape(); }},
-      {"a line keyed after the clear",
-       [&] {
-         m.Key({vk::Numpad1, vk::Add});
-       }},
+      {"a line keyed after the clear", [&] { m.Key("1 +"); }},
       {"the cleared tape back", [&] { m.calculator.RestoreClearedTape(std::move(cleared)); }},
       {"that note cleared", [&] { tape.SetNote(0, ""); }},
       {"a note on the line keyed after the clear", [&] { tape.SetNote(3, "tip"); }},
@@ -205,13 +197,13 @@ TEST(TapeEdits, WhetherAnyLineHasANoteFollowsEveryEdit) {
 
 TEST(TapeEdits, DigitsStillBeingKeyedStayWithTheirCaret) {
   Machine m;
-  m.Key({vk::Numpad2, vk::Add, vk::Numpad3, vk::Numpad4, vk::Home});
+  m.Key("2 + 3 4 Home");
   const std::size_t caret = m.box.Caret();
   ASSERT_EQ(m.calculator.CorrectLine(0, 5), TapeEditRefusal::None);
   EXPECT_EQ(m.box.Text(), "34");
   EXPECT_EQ(m.box.Caret(), caret);
   // The digits keyed are still the next amount.
-  m.Key({vk::Add});
+  m.Key("+");
   EXPECT_EQ(m.calculator.State().Sum, 39.0);
 }
 
