@@ -53,6 +53,7 @@ inline constexpr VirtualKey Subtract = 109;
 inline constexpr VirtualKey Decimal = 110;
 inline constexpr VirtualKey Divide = 111;
 inline constexpr VirtualKey F1 = 112;
+inline constexpr VirtualKey F2 = 113;
 inline constexpr VirtualKey F5 = 116;
 inline constexpr VirtualKey F12 = 123;
 inline constexpr VirtualKey NumLock = 144;

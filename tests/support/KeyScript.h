@@ -36,9 +36,6 @@ namespace zumivo::testing {
 // How the window receives a key: the event differs, the key code does not.
 enum class Delivery : std::uint8_t { Keypad, Main, NumLockOff, KeypadComma, CodeOnly };
 
-// A key code with no name of its own in VirtualKeys.h.
-inline constexpr VirtualKey kF2 = vk::F1 + 1;
-
 struct ScriptKey {
   VirtualKey vk;
   Delivery delivery;
@@ -83,7 +80,7 @@ inline ScriptWord ReadScriptWord(std::string_view w) {
       {"Shift", {vk::Shift, Delivery::Main}},
       {"Alt", {vk::Menu, Delivery::Main}},
       {"A", {vk::LetterA, Delivery::Main}},
-      {"F2", {kF2, Delivery::Main}},
+      {"F2", {vk::F2, Delivery::Main}},
       {"F5", {vk::F5, Delivery::Main}},
       {"F12", {vk::F12, Delivery::Main}},
       {"off0", {vk::Numpad0, Delivery::NumLockOff}},

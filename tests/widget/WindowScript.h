@@ -58,7 +58,7 @@ inline std::pair<Qt::Key, Qt::KeyboardModifiers> WindowKeyEvent(ScriptKey k) {
         case vk::Shift: return {Qt::Key_Shift, Qt::ShiftModifier};
         case vk::Menu: return {Qt::Key_Alt, Qt::AltModifier};
         case vk::LetterA: return {Qt::Key_A, {}};
-        case kF2: return {Qt::Key_F2, {}};
+        case vk::F2: return {Qt::Key_F2, {}};
         case vk::F5: return {Qt::Key_F5, {}};
         case vk::F12: return {Qt::Key_F12, {}};
         default: break;
