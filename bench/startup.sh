@@ -11,9 +11,9 @@
 # The two programs take turns, run after run, so that a disturbance of the
 # machine hits both alike.  A client stays connected to the X server
 # throughout (tests/e2e/lib.sh), as a desktop's window manager does: a bare
-# server would reset after each run, and the next program would wait for it.  Prints the medians and the ratios
-# zumivo / bare window, and zumivo's memory on Wayland over its memory on
-# X11.  Not part of the test suite.
+# server would reset after each run, and the next program would wait for
+# it.  Prints the medians and the ratios zumivo / bare window, and zumivo's
+# memory on Wayland over its memory on X11.  Not part of the test suite.
 #
 #   bench/startup.sh [RUNS]                # default 9 runs each
 #   ZUMIVO=/other/zumivo bench/startup.sh  # another build of the program
