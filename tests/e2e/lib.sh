@@ -55,13 +55,17 @@ e2e_start_servers() {
   export XDG_RUNTIME_DIR=$E2E_RUNTIME_DIR
   if [ "$E2E_PLATFORM" == wayland ]; then
     # No input method, no blanking, no panel (its clock would be read as
-    # digits), a plain grey background.
+    # digits), a plain grey background, and no fading: a killed program's
+    # window fading out was once taken for the next start's, and the
+    # script's clicks missed the new window.
     cat >"$E2E_RUNTIME_DIR/weston.ini" <<'INI'
 [core]
 idle-time=0
 [shell]
 panel-position=none
 background-color=0xff606060
+close-animation=none
+startup-animation=none
 [input-method]
 path=
 INI
