@@ -131,6 +131,32 @@ TEST(TapeJournal, EveryRecordReadsBackAsWritten) {
   EXPECT_EQ(LineRecord({1.5, TapeMark::Add}, nullptr).size(), 18u);
 }
 
+// The checksum is the zip CRC-32, and a record's bytes are the format's:
+// writer and reader share both, so only pinned values show a change.
+TEST(TapeJournal, RecordsAreTheDocumentedBytes) {
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+  // 1.5 +: kind 2, length 9, the amount's bits, mark 0, the CRC-32.
+  EXPECT_EQ(LineRecord({1.5, TapeMark::Add}, nullptr),
+            std::string("\x02\x09\x00\x00\x00"
+                        "\x00\x00\x00\x00\x00\x00\xf8\x3f\x00"
+                        "\xd6\xbf\x49\x54",
+                        18));
+}
+
+// A line written after a Truncate takes none of the extras the line of
+// that number had before: a deleted line's note does not come back on the
+// line that moved up.
+TEST(TapeJournal, ALineAfterATruncateHasNoneOfTheGoneLinesExtras) {
+  Script s;
+  s.Run(100);
+  s.Line(1, TapeMark::Add, "kept");
+  s.Line(2, TapeMark::Add, "gone", true, 4);
+  s.Truncate(1);
+  s.Line(3, TapeMark::Add);
+  EXPECT_EQ(Show(ReadJournal(s.bytes).runs), s.expected.back());
+  EXPECT_EQ(s.expected.back(), "@100 | 3ff0000000000000 + n=kept | 4008000000000000 +\n");
+}
+
 TEST(TapeJournal, CutAnywhereRestoresTheWholeRecordsBeforeTheCut) {
   const Script s = ADay();
   std::size_t record = 0;
