@@ -161,6 +161,19 @@ std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra
   return {};
 }
 
+// The running total after one more line: the one rule both the totals'
+// check and the printed 計 follow.  Throws EMathError on overflow.
+double TotalAfter(double total, const TapeLine& line) {
+  switch (line.mark) {
+    case TapeMark::Add: return Store(Add(total, line.amount));
+    case TapeMark::Subtract: return Store(Subtract(total, line.amount));
+    case TapeMark::Pasted: return line.amount;
+    case TapeMark::AllClear:
+    case TapeMark::TotalCleared: return 0;
+    default: return total;
+  }
+}
+
 // The + and - lines against the totals, within one run: where they differ.
 void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& separators,
                  std::vector<std::string>& out) {
@@ -168,21 +181,12 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& se
   for (std::size_t i = 0; i < run.lines.size(); ++i) {
     const TapeLine& line = run.lines[i];
     const std::string where = "line " + std::to_string(firstLine + i);
+    if ((line.mark == TapeMark::Total || line.mark == TapeMark::TotalCleared) &&
+        std::bit_cast<std::uint64_t>(line.amount) != std::bit_cast<std::uint64_t>(total))
+      out.push_back(where + ": the total " + FormatDisplay(line.amount, separators) +
+                    ", the lines above add up to " + FormatDisplay(total, separators));
     try {
-      switch (line.mark) {
-        case TapeMark::Add: total = Store(Add(total, line.amount)); break;
-        case TapeMark::Subtract: total = Store(Subtract(total, line.amount)); break;
-        case TapeMark::Pasted: total = line.amount; break;
-        case TapeMark::AllClear: total = 0; break;
-        case TapeMark::Total:
-        case TapeMark::TotalCleared:
-          if (std::bit_cast<std::uint64_t>(line.amount) != std::bit_cast<std::uint64_t>(total))
-            out.push_back(where + ": the total " + FormatDisplay(line.amount, separators) +
-                          ", the lines above add up to " + FormatDisplay(total, separators));
-          if (line.mark == TapeMark::TotalCleared) total = 0;
-          break;
-        default: break;
-      }
+      total = TotalAfter(total, line);
     } catch (const EMathError&) {
       out.push_back(where + ": the lines above overflow");
       return;
@@ -216,16 +220,7 @@ void AppendTapeFileDivider(std::string& out, std::string_view label) {
 bool RunningTotal(const std::vector<TapeLine>& lines, double& total) {
   total = 0;
   try {
-    for (const TapeLine& line : lines) {
-      switch (line.mark) {
-        case TapeMark::Add: total = Store(Add(total, line.amount)); break;
-        case TapeMark::Subtract: total = Store(Subtract(total, line.amount)); break;
-        case TapeMark::Pasted: total = line.amount; break;
-        case TapeMark::AllClear:
-        case TapeMark::TotalCleared: total = 0; break;
-        default: break;
-      }
-    }
+    for (const TapeLine& line : lines) total = TotalAfter(total, line);
   } catch (const EMathError&) {
     return false;
   }

@@ -106,6 +106,41 @@ TEST(TapeFileText, WhatIsNoWholeTapeIsRefusedWhole) {
   }
 }
 
+// The 計 a printed run ends with, and what a file's totals are checked
+// against, by one rule: a * line (the total shown again) clears it too.
+TEST(TapeFileText, TheRunningTotalFollowsEveryKindOfLine) {
+  using M = TapeMark;
+  struct Case {
+    const char* name;
+    std::vector<TapeLine> lines;
+    bool adds;  // false: it overflows
+    double total;
+  } cases[] = {
+      {"+ and -", {{5, M::Add}, {3, M::Subtract}}, true, 2},
+      {"a total shown twice clears it",
+       {{5, M::Add}, {5, M::Total}, {5, M::TotalCleared}, {3, M::Add}},
+       true,
+       3},
+      {"C clears it", {{5, M::Add}, {5, M::AllClear}, {2, M::Add}}, true, 2},
+      {"P sets it", {{5, M::Add}, {7, M::Pasted}, {1, M::Add}}, true, 8},
+      {"× and = lines leave it", {{2, M::Multiply}, {4, M::Equals}, {8, M::Add}}, true, 8},
+      {"overflow", {{1e308, M::Add}, {1e308, M::Add}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double total = -1;
+    ASSERT_EQ(RunningTotal(c.lines, total), c.adds);
+    if (c.adds) {
+      EXPECT_EQ(total, c.total);
+    }
+  }
+  // The file's totals agree under the same rule.
+  ScriptedCalculator c;
+  c.Run("5 + Total Total 3 + Total");
+  EXPECT_EQ(ReadTapeFile(FileOf(c.calculator.GetTape()), Separators{}).disagreements,
+            std::vector<std::string>{});
+}
+
 TEST(TapeFileText, FiguresThatDoNotAddUpAreNamedByLine) {
   ScriptedCalculator c;
   c.Run("1 0 + 2 0 + Total Total 5 + Total");
