@@ -174,5 +174,15 @@ TEST(TrustedTotals, UncountedNumberRowDigitsGiveTheHintOnceInARun) {
   }
 }
 
+// With the setting on, a number-row key that types no digit (Ctrl+1) is
+// no digit left unread: + and Enter give no hint.
+TEST(TrustedTotals, ANumberRowKeyTypingNoDigitGivesNoHintWhenTheRowCounts) {
+  ScriptedCalculator calc;
+  calc.Run("NumberRow");
+  Stroke(calc.calculator, calc.box, '1', '\0');
+  calc.Run("Enter");
+  EXPECT_EQ(calc.box.NumberRowHints(), 0);
+}
+
 }  // namespace
 }  // namespace zumivo
