@@ -8,6 +8,7 @@
 //   build/bench/tape_correction_bench
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
@@ -28,6 +29,14 @@ void KeyLine(Calculator& calculator, HeadlessTextBox& box, int i) {
   Stroke(calculator, box, vk::Add);
 }
 
+// A correction the calculator refuses would time nothing: the run stops.
+void Correct(Calculator& calculator, std::size_t line, double amount) {
+  if (calculator.CorrectLine(line, amount) != TapeEditRefusal::None) {
+    std::fprintf(stderr, "line %zu refused a correction\n", line);
+    std::exit(1);
+  }
+}
+
 void Measure(int lines) {
   HeadlessTextBox box;
   Calculator calculator(box);
@@ -36,14 +45,14 @@ void Measure(int lines) {
   const double keying = Seconds(start);
 
   start = Clock::now();
-  calculator.CorrectLine(0, 5);
+  Correct(calculator, 0, 5);
   const double first = Seconds(start);
 
   // Near the end: the average of many, each against the key it stands for.
   constexpr int kNearEnd = 1000;
   start = Clock::now();
   for (int i = 0; i < kNearEnd; ++i) {
-    calculator.CorrectLine(static_cast<std::size_t>(lines - 2 - i % 8), 1 + i % 7);
+    Correct(calculator, static_cast<std::size_t>(lines - 2 - i % 8), 1 + i % 7);
   }
   const double nearEnd = Seconds(start) / kNearEnd;
   const double oneKey = keying / lines;
@@ -51,7 +60,7 @@ void Measure(int lines) {
   // The last line: the correction replays its own key and the one before.
   start = Clock::now();
   for (int i = 0; i < kNearEnd; ++i) {
-    calculator.CorrectLine(static_cast<std::size_t>(lines - 1), 1 + i % 7);
+    Correct(calculator, static_cast<std::size_t>(lines - 1), 1 + i % 7);
   }
   const double last = Seconds(start) / kNearEnd;
 
@@ -62,7 +71,7 @@ void Measure(int lines) {
   }
   start = Clock::now();
   for (int i = 0; i < kNearEnd; ++i) {
-    calculator.CorrectLine(static_cast<std::size_t>(lines - 2 - i % 8), 1 + i % 7);
+    Correct(calculator, static_cast<std::size_t>(lines - 2 - i % 8), 1 + i % 7);
   }
   const double noted = Seconds(start) / kNearEnd;
 

@@ -117,9 +117,9 @@ class Calculator final : private TapeObserver {
   // and are not thrown.  Digits still being keyed stay in the display.
   TapeEditRefusal CanCorrect(std::size_t line) const;
   TapeEditRefusal CanDelete(std::size_t line) const;
-  TapeEditRefusal CorrectLine(std::size_t line, double amount);
+  [[nodiscard]] TapeEditRefusal CorrectLine(std::size_t line, double amount);
   // Deleting hands back what undoing it needs.
-  TapeEditRefusal DeleteLine(std::size_t line, DeletedStep* deleted = nullptr);
+  [[nodiscard]] TapeEditRefusal DeleteLine(std::size_t line, DeletedStep* deleted = nullptr);
   void UndeleteLine(const DeletedStep& deleted);
 
   // Clearing the tape, and undoing that: the lines cleared return in front

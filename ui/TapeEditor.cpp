@@ -37,16 +37,21 @@ class CorrectCommand final : public QUndoCommand {
         note_(note),
         oldAmount_(calculator.GetTape()[line].amount),
         oldNote_(NoteOf(calculator.GetTape(), line)) {}
-  void redo() override {
-    calculator_.CorrectLine(line_, amount_);
-    calculator_.GetTape().SetNote(line_, Utf8(note_));
-  }
-  void undo() override {
-    calculator_.CorrectLine(line_, oldAmount_);
-    calculator_.GetTape().SetNote(line_, Utf8(oldNote_));
-  }
+  void redo() override { Apply(amount_, note_); }
+  void undo() override { Apply(oldAmount_, oldNote_); }
 
  private:
+  // A line the calculator no longer lets correct (nothing on the stack
+  // should lead there) leaves the tape as it is, and the command goes from
+  // the stack rather than undo what it never did.
+  void Apply(double amount, const QString& note) {
+    if (calculator_.CorrectLine(line_, amount) != TapeEditRefusal::None) {
+      setObsolete(true);
+      return;
+    }
+    calculator_.GetTape().SetNote(line_, Utf8(note));
+  }
+
   Calculator& calculator_;
   std::size_t line_;
   double amount_;
@@ -62,7 +67,10 @@ class DeleteCommand final : public QUndoCommand {
       : QUndoCommand(QStringLiteral("削除")), calculator_(calculator), line_(line) {
     if (const TapeLineExtra* extra = calculator.GetTape().Extra(line)) extra_ = *extra;
   }
-  void redo() override { calculator_.DeleteLine(line_, &deleted_); }
+  void redo() override {
+    // Refused, there is nothing to bring back: the command goes.
+    if (calculator_.DeleteLine(line_, &deleted_) != TapeEditRefusal::None) setObsolete(true);
+  }
   void undo() override {
     calculator_.UndeleteLine(deleted_);
     Tape& tape = calculator_.GetTape();

@@ -110,6 +110,21 @@ TEST(TapeEdits, ObserversHearOneReplacementFromTheEditedLine) {
   EXPECT_EQ(m.calculator.GetTape().Size(), 39u);
 }
 
+// A keyed + or - line can be deleted; the × and = lines hold keyed amounts
+// but are no lines of the total, and the + after the = is worked out.
+TEST(TapeEdits, OnlyKeyedPlusAndMinusLinesAreDeleted) {
+  Machine m;
+  m.Key("7 + 3 - 2 * 4 +");  // "7 +", "3 -", "2 ×", "4 =", "8 +"
+  const TapeEditRefusal deletable[] = {TapeEditRefusal::None, TapeEditRefusal::None,
+                                       TapeEditRefusal::NotDeletable, TapeEditRefusal::NotDeletable,
+                                       TapeEditRefusal::NotKeyed};
+  for (std::size_t line = 0; line < std::size(deletable); ++line)
+    EXPECT_EQ(m.calculator.CanDelete(line), deletable[line]) << "line " << line;
+  ASSERT_EQ(m.calculator.DeleteLine(1), TapeEditRefusal::None);
+  EXPECT_EQ(m.Tape(), "7.000000+ 2.000000× 4.000000= 8.000000+ ");
+  EXPECT_EQ(m.calculator.State().Sum, 15.0);
+}
+
 TEST(TapeEdits, NotesAndCorrectionMarksStayWithTheirLines) {
   Machine m;
   // 7 + 8 + Total, 3 -: "7 +", "8 +", "15 ◇", "3 -" (the amount keyed after the Total counts).
@@ -174,9 +189,12 @@ TEST(TapeEdits, WhetherAnyLineHasANoteFollowsEveryEdit) {
       {"a note", [&] { tape.SetNote(1, "taxi"); }},
       {"a second note", [&] { tape.SetNote(2, "bus"); }},
       {"one of them cleared", [&] { tape.SetNote(2, ""); }},
-      {"a correction before the noted line", [&] { m.calculator.CorrectLine(0, 5); }},
-      {"a correction of the noted line", [&] { m.calculator.CorrectLine(1, 6); }},
-      {"the noted line deleted", [&] { m.calculator.DeleteLine(1, &deleted); }},
+      {"a correction before the noted line",
+       [&] { EXPECT_EQ(m.calculator.CorrectLine(0, 5), TapeEditRefusal::None); }},
+      {"a correction of the noted line",
+       [&] { EXPECT_EQ(m.calculator.CorrectLine(1, 6), TapeEditRefusal::None); }},
+      {"the noted line deleted",
+       [&] { EXPECT_EQ(m.calculator.DeleteLine(1, &deleted), TapeEditRefusal::None); }},
       {"the deletion undone (its note is the editor's to bring back)",
        [&] { m.calculator.UndeleteLine(deleted); }},
       {"a note on a corrected line", [&] { tape.SetNote(0, "fare"); }},
