@@ -2,14 +2,64 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+namespace {
+
+int catchers = 0;       // ModalBoxCatchers alive: they close message boxes
+int expectedBoxes = 0;  // ExpectedBoxes alive: the test closes the box
+
+// What the failure names the box by.
+QString Describe(QWidget* box) {
+  QString what = QString::fromLatin1(box->metaObject()->className());
+  if (!box->objectName().isEmpty()) what += u' ' + box->objectName();
+  if (auto* message = qobject_cast<QMessageBox*>(box))
+    what += QStringLiteral(": ") + message->text();
+  return what;
+}
+
+void CloseUnexpectedBoxes() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || !box->isVisible() || expectedBoxes > 0) return;
+  if (catchers > 0 && qobject_cast<QMessageBox*>(box)) return;
+  const QByteArray why = ("a modal box nobody closes: " + Describe(box)).toUtf8();
+  QTest::qFail(why.constData(), __FILE__, __LINE__);
+  if (auto* dialog = qobject_cast<QDialog*>(box))
+    dialog->reject();
+  else
+    box->close();
+}
+
+void StartTheGuard() {
+  auto* guard = new QTimer(QCoreApplication::instance());
+  QObject::connect(guard, &QTimer::timeout, &CloseUnexpectedBoxes);
+  guard->start(10);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartTheGuard)
+
+ExpectedBox::ExpectedBox() {
+  ++expectedBoxes;
+}
+
+ExpectedBox::~ExpectedBox() {
+  --expectedBoxes;
+}
+
 ModalBoxCatcher::ModalBoxCatcher() {
+  ++catchers;
   timer_.setInterval(10);
   connect(&timer_, &QTimer::timeout, this, &ModalBoxCatcher::Poll);
   timer_.start();
+}
+
+ModalBoxCatcher::~ModalBoxCatcher() {
+  --catchers;
 }
 
 void ModalBoxCatcher::Poll() {

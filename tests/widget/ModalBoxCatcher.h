@@ -1,5 +1,11 @@
 // Watches for modal boxes while a test runs, records what each showed and
 // closes it, so that no test can hang on a box (expected or not).
+//
+// Every window test links this file, and with it a guard that stands in
+// for a user who never answers: a modal box that neither a catcher nor a
+// test's own ExpectedBox is there to close fails the running test at once
+// and is closed, so that the test goes on rather than waiting for ctest's
+// time limit.
 #pragma once
 
 #include <QMessageBox>
@@ -32,6 +38,9 @@ class ModalBoxCatcher : public QObject {
   enum class Close { ClickOk, PressEscape, PressEnter };
 
   ModalBoxCatcher();
+  ~ModalBoxCatcher() override;
+  ModalBoxCatcher(const ModalBoxCatcher&) = delete;
+  ModalBoxCatcher& operator=(const ModalBoxCatcher&) = delete;
 
   void CloseWith(Close how) { how_ = how; }
   // Called once per box, while it is open, before the catcher closes it.
@@ -46,4 +55,14 @@ class ModalBoxCatcher : public QObject {
   QTimer timer_;
   Close how_ = Close::ClickOk;
   std::vector<SeenBox> seen_;
+};
+
+// While one lives, the test closes the next modal box itself (any dialog,
+// not just a message box): the guard leaves it open.
+class ExpectedBox {
+ public:
+  ExpectedBox();
+  ~ExpectedBox();
+  ExpectedBox(const ExpectedBox&) = delete;
+  ExpectedBox& operator=(const ExpectedBox&) = delete;
 };

@@ -60,7 +60,9 @@ void TapeEditsWindowTest::cleanup() {
 }
 
 void TapeEditsWindowTest::WhenBoxOpens(std::function<void(QWidget*)> inBox) {
-  QTimer::singleShot(0, this, [this, inBox] {
+  // The box is this test's to close, until inBox has run.
+  auto expected = std::make_shared<ExpectedBox>();
+  QTimer::singleShot(0, this, [this, inBox, expected] {
     QWidget* box = QApplication::activeModalWidget();
     if (!box) {
       WhenBoxOpens(inBox);
