@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUndoCommand>
 #include <functional>
@@ -209,7 +210,11 @@ void TapeEditor::Correct(int row) {
   CorrectionBox box(tape->AmountText(row), tape->NoteText(row), pasted,
                     calculator_.NumberSeparators(), &window_);
   if (RunModal(box) != QDialog::Accepted) return;
-  CorrectTo(row, box.Amount(), box.Note());
+  // The field holds the amount as 小数点 shows it: left alone, it stands
+  // for the line's own amount, which keeps every bit.
+  const double amount =
+      box.AmountEdit()->isModified() ? box.Amount() : calculator_.GetTape()[line].amount;
+  CorrectTo(row, amount, box.Note());
 }
 
 void TapeEditor::CorrectTo(int row, double amount, const QString& note) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+#include <bit>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,9 @@ class TapeEditsWindowTest : public QObject {
   void boxRefusesWhatIsNoAmount();
   void resultLinesSayWhyTheyCannotBeCorrected();
   void deleteNoteUndoAndRedo();
+  void correctionUndoneAndRedone();
+  void noteAloneLeavesTheAmount_data();
+  void noteAloneLeavesTheAmount();
 
  private:
   void Type(std::string_view script) { testing::TypeInto(*form, script); }
@@ -295,6 +299,65 @@ void TapeEditsWindowTest::deleteNoteUndoAndRedo() {
   QCOMPARE(form->State().Sum, 42.0);
   form->TapeCopy1->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("40\t+\n2\t+\t切手\n"));
+}
+
+// Undone, a correction gives the line back the amount it had before it,
+// and its mark; redone, the new amount again.
+void TapeEditsWindowTest::correctionUndoneAndRedone() {
+  Type("1 2 4 5 + 1 0 0 +");
+  QUndoStack& stack = form->TapeEditor1->Stack();
+  form->TapeEditor1->CorrectTo(0, 1254, QStringLiteral("家賃"));
+  form->TapeEditor1->CorrectTo(0, 1300, QStringLiteral("家賃"));
+  QCOMPARE(form->State().Sum, 1400.0);
+  stack.undo();  // back to the first correction: still corrected from 1,245
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("1,254\t+\t家賃\n100\t+\n"));
+  QVERIFY(form->TapeLines().Corrected(0));
+  stack.undo();  // back to the amount keyed
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("1,245\t+\n100\t+\n"));
+  QVERIFY(!form->TapeLines().Corrected(0));
+  QCOMPARE(form->State().Sum, 1345.0);
+  stack.redo();
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("1,254\t+\t家賃\n100\t+\n"));
+  QCOMPARE(form->State().Sum, 1354.0);
+}
+
+// 訂正... with only the note changed: the amount field, filled with the
+// amount as 小数点 shows it, was left alone, so the line keeps its amount
+// to the bit and is not marked corrected.
+void TapeEditsWindowTest::noteAloneLeavesTheAmount_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<double>("amount");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("F") << "Decimals:F 1 2 . 3 4 5 +" << 12.345 << "12.345";
+  QTest::newRow("0") << "Decimals:0 1 2 . 5 +" << 12.5 << "13";
+  QTest::newRow("2") << "Decimals:2 1 2 . 3 4 5 +" << 12.345 << "12.35";
+  QTest::newRow("3") << "Decimals:3 1 2 . 3 4 5 6 +" << 12.3456 << "12.346";
+  QTest::newRow("4") << "Decimals:4 0 . 1 2 3 4 5 +" << 0.12345 << "0.1235";
+}
+
+void TapeEditsWindowTest::noteAloneLeavesTheAmount() {
+  QFETCH(QString, script);
+  QFETCH(double, amount);
+  QFETCH(QString, shown);
+  Type(script.toStdString());
+  bool opened = false;
+  WhenBoxOpens([&](QWidget* box) {
+    opened = true;
+    auto* correction = qobject_cast<CorrectionBox*>(box);
+    QVERIFY(correction);
+    QCOMPARE(correction->AmountEdit()->text(), shown);
+    correction->NoteEdit()->setText(QStringLiteral("切手"));
+    correction->accept();
+  });
+  form->TapeEditor1->Correct(0);
+  QVERIFY(opened);
+  const Tape& tape = form->Calculator().GetTape();
+  QCOMPARE(std::bit_cast<quint64>(tape[0].amount), std::bit_cast<quint64>(amount));
+  QCOMPARE(QString::fromStdString(std::string(tape.Note(0))), QStringLiteral("切手"));
+  QVERIFY(!form->TapeLines().Corrected(0));
+  QCOMPARE(std::bit_cast<quint64>(form->State().Sum), std::bit_cast<quint64>(amount));
+  // Back to the default for the next test.
+  Type("Decimals:F");
 }
 
 QTEST_MAIN(TapeEditsWindowTest)
