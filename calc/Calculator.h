@@ -162,7 +162,14 @@ class Calculator final : private TapeObserver {
   void WriteNumber(double value);
   std::size_t StepOfLine(std::size_t line) const;
   void EndStep();
+  struct Rewound;
   void Rework(std::size_t first, std::size_t erase, std::span<const KeyedStep> insert);
+  Rewound RewindTo(const StateCheckpoint& checkpoint);
+  void ReplayInto(ReplayWindow& replay, const Rewound& rewound, std::size_t first,
+                  std::size_t erase, std::span<const KeyedStep> insert);
+  void ShowReplayed(const ReplayWindow& replay, const Rewound& rewound);
+  void PutBackExtras(Tape::LineExtras extras, const Rewound& rewound, std::size_t first,
+                     std::size_t erase, std::size_t inserted);
   void Replay(const KeyedStep& step, ReplayWindow& replay);
   StateCheckpoint CheckpointBefore(std::size_t first) const;
   bool WroteDisplay(std::size_t step) const;

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "Calculator.h"
-#include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReplayWindow.h"
 
@@ -20,16 +19,6 @@ bool SameBits(double a, double b) {
 }
 
 }  // namespace
-
-void ReplayWindow::SetText(std::string_view text) {
-  text_.assign(text.data(), text.size());
-  showsNumber_ = false;
-  known_ = true;
-}
-
-std::string ReplayWindow::Text() const {
-  return showsNumber_ ? FormatDisplay(number_, separators_, decimals_) : text_;
-}
 
 // The step that wrote the line: the last one that began at or before it.
 std::size_t Calculator::StepOfLine(std::size_t line) const {
@@ -182,24 +171,45 @@ StateCheckpoint Calculator::CheckpointBefore(std::size_t first) const {
   return best;
 }
 
+// What a rewind took back: the steps from the checkpoint on, and what came
+// after the last step (digits still being keyed, a key that went down),
+// which is replayed after them.
+struct Calculator::Rewound {
+  std::size_t from = 0;  // the checkpoint's step
+  std::vector<KeyedStep> steps;
+  bool pendingEntry = false;
+  double entryRead = 0;
+  bool pendingKeyDown = false;
+  VirtualKey keyDown = 0;
+  bool displayFromUser = false;
+};
+
 // Replaces `erase` steps from `first` on by `insert`, and works everything
 // after them out again.  The tape is left in its rewrite: the caller ends it.
 void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const KeyedStep> insert) {
   const StateCheckpoint checkpoint = CheckpointBefore(first);
+  const std::size_t firstLine = first < steps_.size() ? steps_[first].line : tape_.Size();
+  Tape::LineExtras extras = tape_.TakeExtrasFrom(firstLine);
+  const Rewound rewound = RewindTo(checkpoint);
+  ReplayWindow replay(separators_, options_.decimals);
+  ReplayInto(replay, rewound, first, erase, insert);
+  ShowReplayed(replay, rewound);
+  PutBackExtras(std::move(extras), rewound, first, erase, insert.size());
+}
+
+// The calculator, its record and its tape back as they were at the
+// checkpoint; the tape's rewrite begins there.
+Calculator::Rewound Calculator::RewindTo(const StateCheckpoint& checkpoint) {
+  Rewound rewound;
+  rewound.from = checkpoint.step;
   const std::size_t from = checkpoint.step;
   const std::size_t keepLines = from < steps_.size() ? steps_[from].line : tape_.Size();
-  const std::size_t firstLine = first < steps_.size() ? steps_[first].line : tape_.Size();
-
-  const std::vector<KeyedStep> old(steps_.begin() + static_cast<std::ptrdiff_t>(from),
-                                   steps_.end());
-  auto extras = tape_.TakeExtrasFrom(firstLine);
-  // What came after the last step (digits still being keyed, a key that
-  // went down) is replayed after the steps.
-  const bool pendingEntry = pendingEntry_;
-  const double entryRead = entryRead_;
-  const bool pendingKeyDown = pendingKeyDown_;
-  const VirtualKey keyDown = keyDown_;
-  const bool displayFromUser = displayFromUser_;
+  rewound.steps.assign(steps_.begin() + static_cast<std::ptrdiff_t>(from), steps_.end());
+  rewound.pendingEntry = pendingEntry_;
+  rewound.entryRead = entryRead_;
+  rewound.pendingKeyDown = pendingKeyDown_;
+  rewound.keyDown = keyDown_;
+  rewound.displayFromUser = displayFromUser_;
 
   state_ = checkpoint.state;
   checkpoints_.erase(
@@ -210,15 +220,21 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
   pendingEntry_ = false;
   pendingKeyDown_ = false;
   tape_.BeginRewrite(keepLines);
+  return rewound;
+}
 
-  ReplayWindow replay(separators_, options_.decimals);
+// The steps taken back run again into the replay's display, `insert` in
+// place of the `erase` steps from `first` on, then what came after them.
+void Calculator::ReplayInto(ReplayWindow& replay, const Rewound& rewound, std::size_t first,
+                            std::size_t erase, std::span<const KeyedStep> insert) {
   CalculatorWindow* live = window_;
   const bool repeat = options_.repeat;
   window_ = &replay;
   replay_ = &replay;
-  if (from == 0 && startDisplayKnown_) replay.SetText(startDisplay_);
+  if (rewound.from == 0 && startDisplayKnown_) replay.SetText(startDisplay_);
+  const std::vector<KeyedStep>& old = rewound.steps;
   for (std::size_t i = 0; i <= old.size(); ++i) {
-    const std::size_t index = from + i;
+    const std::size_t index = rewound.from + i;
     if (index == first) {
       for (const KeyedStep& step : insert) Replay(step, replay);
     }
@@ -226,22 +242,31 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
     if (index >= first && index < first + erase) continue;
     Replay(old[i], replay);
   }
-  if (pendingEntry) EnterAmount(entryRead);
-  if (pendingKeyDown) {
-    NoteKeyDown(keyDown);
-    KeyDownEffects(keyDown);
+  if (rewound.pendingEntry) EnterAmount(rewound.entryRead);
+  if (rewound.pendingKeyDown) {
+    NoteKeyDown(rewound.keyDown);
+    KeyDownEffects(rewound.keyDown);
   }
   window_ = live;
   replay_ = nullptr;
   options_.repeat = repeat;
-  displayFromUser_ = displayFromUser;
-  if (!displayFromUser && replay.Known()) {
+}
+
+// The live display shows what the replay left, unless the user's own text
+// is there.
+void Calculator::ShowReplayed(const ReplayWindow& replay, const Rewound& rewound) {
+  displayFromUser_ = rewound.displayFromUser;
+  if (!rewound.displayFromUser && replay.Known()) {
     window_->SetText(replay.Text());
     window_->PlaceCaretAtEnd();
   }
+}
 
-  // Each extra stays with its line: the same step (found again past the
-  // changed ones) and the same place among that step's lines.
+// Each extra stays with its line: the same step (found again past the
+// changed ones) and the same place among that step's lines.
+void Calculator::PutBackExtras(Tape::LineExtras extras, const Rewound& rewound, std::size_t first,
+                               std::size_t erase, std::size_t inserted) {
+  const std::vector<KeyedStep>& old = rewound.steps;
   const auto linesOf = [this](std::size_t index) {
     const std::size_t end = index + 1 < steps_.size() ? steps_[index + 1].line : tape_.Size();
     return end - steps_[index].line;
@@ -249,14 +274,14 @@ void Calculator::Rework(std::size_t first, std::size_t erase, std::span<const Ke
   for (auto& [line, extra] : extras) {
     const auto after = std::upper_bound(
         old.begin(), old.end(), line, [](std::size_t l, const KeyedStep& s) { return l < s.line; });
-    const std::size_t oldIndex = from + static_cast<std::size_t>(after - old.begin()) - 1;
-    const std::size_t place = line - old[oldIndex - from].line;
+    const std::size_t oldIndex = rewound.from + static_cast<std::size_t>(after - old.begin()) - 1;
+    const std::size_t place = line - old[oldIndex - rewound.from].line;
     std::size_t index = oldIndex;
     if (oldIndex >= first) {
       if (oldIndex < first + erase) {
-        if (insert.size() != erase) continue;  // the line's step is gone
+        if (inserted != erase) continue;  // the line's step is gone
       } else {
-        index = oldIndex - erase + insert.size();
+        index = oldIndex - erase + inserted;
       }
     }
     const std::size_t count = linesOf(index);
