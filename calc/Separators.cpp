@@ -5,18 +5,6 @@
 #include <cstring>
 
 namespace zumivo {
-namespace {
-
-// An ASCII character that can stand beside digits without being read as
-// part of the number: punctuation other than the signs (and, for the
-// thousands, the space).
-bool IsUsableAscii(char c, bool spaceToo) {
-  if (c == ' ') return spaceToo;
-  return c > ' ' && c < 0x7F && c != '+' && c != '-' && !(c >= '0' && c <= '9') &&
-         !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z');
-}
-
-}  // namespace
 
 bool IsOneCharacter(std::string_view text) {
   if (text.empty()) return false;
@@ -49,6 +37,16 @@ bool IsOneCharacter(std::string_view text) {
   return code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
 }
 
+bool IsUsableDecimal(char c) {
+  return c > ' ' && c < 0x7F && c != '+' && c != '-' && !(c >= '0' && c <= '9') &&
+         !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z');
+}
+
+bool IsUsableThousands(std::string_view character) {
+  if (character.size() == 1) return character[0] == ' ' || IsUsableDecimal(character[0]);
+  return IsOneCharacter(character);
+}
+
 Separators::Separators(std::string_view thousands, char decimal)
     : length_(static_cast<std::uint8_t>(thousands.size())), decimal_(decimal) {
   assert(IsOneCharacter(thousands) && static_cast<unsigned char>(decimal) < 0x80);
@@ -58,10 +56,9 @@ Separators::Separators(std::string_view thousands, char decimal)
 
 Separators SeparatorsFromConventions(const char* thousands, const char* decimal) {
   const std::string_view d = decimal != nullptr ? decimal : "";
-  const char point = d.size() == 1 && IsUsableAscii(d[0], false) ? d[0] : '.';
+  const char point = d.size() == 1 && IsUsableDecimal(d[0]) ? d[0] : '.';
   const std::string_view t = thousands != nullptr ? thousands : "";
-  const bool usable = t.size() == 1 ? IsUsableAscii(t[0], true) : IsOneCharacter(t);
-  if (usable && t != std::string_view(&point, 1)) {
+  if (IsUsableThousands(t) && t != std::string_view(&point, 1)) {
     return Separators(t, point);
   }
   return Separators(point == ',' ? "." : ",", point);

@@ -45,6 +45,13 @@ class Separators {
   char decimal_ = '.';
 };
 
+// The one rule for which characters may separate: the decimal separator is
+// an ASCII punctuation character other than a sign; the thousands separator
+// is such a character or the space, or any one character outside ASCII (in
+// UTF-8).  Letters, digits and signs would be read as part of the number.
+bool IsUsableDecimal(char c);
+bool IsUsableThousands(std::string_view character);
+
 // The separators of the environment's numeric conventions (as localeconv()
 // gives them, in UTF-8).  The decimal separator is taken whenever it is one
 // ASCII punctuation character other than a sign, "." otherwise.  The

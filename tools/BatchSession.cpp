@@ -152,172 +152,217 @@ std::string BatchSession::Act(Action action) {
 }
 
 std::string BatchSession::Answer(std::string_view line) {
+  // The requests, each answered by a function of its own from the words
+  // that follow the verb.
+  struct Verb {
+    std::string_view name;
+    std::string (BatchSession::*answer)(Args);
+  };
+  static constexpr Verb kVerbs[] = {
+      {"format", &BatchSession::Format},
+      {"read", &BatchSession::Read},
+      {"separators", &BatchSession::SetSeparators},
+      {"reset", &BatchSession::Reset},
+      {"stroke", &BatchSession::StrokeKey},
+      {"char", &BatchSession::StrokeChar},
+      {"numberrow", &BatchSession::SetNumberRow},
+      {"decimals", &BatchSession::SetDecimals},
+      {"total", &BatchSession::Total},
+      {"paste", &BatchSession::Paste},
+      {"repeat", &BatchSession::ToggleRepeat},
+      {"copy", &BatchSession::Copy},
+      {"tape", &BatchSession::ShowTape},
+      {"tapefix", &BatchSession::CorrectTapeLine},
+      {"tapedel", &BatchSession::DeleteTapeLine},
+      {"tapenote", &BatchSession::NoteTapeLine},
+      {"tapeclear", &BatchSession::ClearTape},
+  };
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::vector<std::string_view> w = Words(line);
   if (w.empty() || w[0].empty()) return Error("empty request");
-  const std::string_view verb = w[0];
-  const std::size_t args = w.size() - 1;
-  const auto needArgs = [&](std::size_t n) { return args == n; };
+  for (const Verb& verb : kVerbs) {
+    if (verb.name == w[0]) return (this->*verb.answer)(Args(w).subspan(1));
+  }
+  return Error("unknown request '" + Echo(w[0]) + "'");
+}
 
-  if (verb == "format") {
-    if (!needArgs(1)) return Error("format takes one HEX16");
-    const std::optional<double> v = ParseHex16(w[1]);
-    if (!v) return Error("format takes 16 lower-case hex digits");
-    return FormatDisplay(*v, separators_, calculator_->Options().decimals);
+std::string BatchSession::Format(Args a) {
+  if (a.size() != 1) return Error("format takes one HEX16");
+  const std::optional<double> v = ParseHex16(a[0]);
+  if (!v) return Error("format takes 16 lower-case hex digits");
+  return FormatDisplay(*v, separators_, calculator_->Options().decimals);
+}
+
+std::string BatchSession::Read(Args a) {
+  if (a.size() > 1) return Error("read takes one HEXBYTES");
+  const std::optional<std::string> text = ParseHexBytes(a.empty() ? "" : a[0]);
+  if (!text) return Error("read takes lower-case hex bytes");
+  std::string answer;
+  if (auto failure = MathFailureOf([&] { answer = Hex16(ReadNumber(*text)); })) {
+    return std::string(ClassName(*failure));
   }
-  if (verb == "read") {
-    if (args > 1) return Error("read takes one HEXBYTES");
-    const std::optional<std::string> text = ParseHexBytes(args == 1 ? w[1] : "");
-    if (!text) return Error("read takes lower-case hex bytes");
-    std::string answer;
-    if (auto failure = MathFailureOf([&] { answer = Hex16(ReadNumber(*text)); })) {
-      return std::string(ClassName(*failure));
-    }
-    return answer;
+  return answer;
+}
+
+// Each one character; a thousands separator outside ASCII as its UTF-8
+// bytes (U+202F, U+2019 ...), by the rule the user's conventions are
+// taken by.
+std::string BatchSession::SetSeparators(Args a) {
+  const auto single = [](std::string_view c) { return c.size() == 1 || IsOneCharacter(c); };
+  if (a.size() != 2 || !single(a[0]) || !single(a[1])) {
+    return Error("separators takes two single characters");
   }
-  if (verb == "separators") {
-    // Each one character; a thousands separator outside ASCII as its UTF-8
-    // bytes (U+202F, U+2019 ...).
-    const auto single = [](std::string_view c) { return c.size() == 1 || IsOneCharacter(c); };
-    if (!needArgs(2) || !single(w[1]) || !single(w[2])) {
-      return Error("separators takes two single characters");
-    }
-    const auto usable = [](std::string_view c) {
-      return c.size() == 1 && c[0] > ' ' && c[0] < 0x7F && !(c[0] >= '0' && c[0] <= '9');
-    };
-    if (!(usable(w[1]) || (IsOneCharacter(w[1]) && w[1].size() > 1)) || !usable(w[2])) {
-      return Error("separators must be printable ASCII characters other than digits");
-    }
-    if (w[1] == w[2]) return Error("separators must differ");
-    separators_ = Separators(w[1], w[2][0]);
-    UseSeparators();
-    return "ok";
+  if (!IsUsableThousands(a[0]) || a[1].size() != 1 || !IsUsableDecimal(a[1][0])) {
+    return Error(
+        "separators must be ASCII punctuation other than + and - (T may also be one character "
+        "outside ASCII)");
   }
-  if (verb == "reset") {
-    if (!needArgs(0)) return Error("reset takes nothing");
-    // A fresh start: Repeat on, as at every start; the remembered
-    // settings stay.
+  if (a[0] == a[1]) return Error("separators must differ");
+  separators_ = Separators(a[0], a[1][0]);
+  UseSeparators();
+  return "ok";
+}
+
+// A fresh start: Repeat on, as at every start; the remembered settings and
+// the separators (a setting of the session, not of the calculator's memory)
+// stay.
+std::string BatchSession::Reset(Args a) {
+  if (!a.empty()) return Error("reset takes nothing");
+  CalculatorOptions options = calculator_->Options();
+  options.repeat = true;
+  box_ = HeadlessTextBox();
+  calculator_ = std::make_unique<Calculator>(box_, CalculatorState{}, options);
+  UseSeparators();
+  return "ok";
+}
+
+std::string BatchSession::StrokeKey(Args a) {
+  unsigned key = 0;
+  if (a.size() != 1) return Error("stroke takes one key code");
+  const auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), key);
+  if (ec != std::errc() || end != a[0].data() + a[0].size() || key > 0xFFFF) {
+    return Error("stroke takes a decimal key code from 0 to 65535");
+  }
+  return StateLine(Stroke(*calculator_, box_, static_cast<VirtualKey>(key)));
+}
+
+// The main-keyboard key that types C, with the code the window gives it:
+// 48 to 57 for the digits, 0 for punctuation.
+std::string BatchSession::StrokeChar(Args a) {
+  if (a.size() != 1 || a[0].size() != 1 || a[0][0] <= ' ' || a[0][0] >= 0x7F) {
+    return Error("char takes one printable ASCII character");
+  }
+  const char typed = a[0][0];
+  const VirtualKey key = typed >= '0' && typed <= '9' ? static_cast<VirtualKey>(typed) : 0;
+  return StateLine(Stroke(*calculator_, box_, key, typed));
+}
+
+std::string BatchSession::SetNumberRow(Args a) {
+  const std::string_view value = a.size() == 1 ? a[0] : "";
+  if (value != "on" && value != "off") return Error("numberrow takes on or off");
+  CalculatorOptions options = calculator_->Options();
+  options.numberRow = value == "on";
+  calculator_->SetOptions(options);
+  return "ok";
+}
+
+std::string BatchSession::SetDecimals(Args a) {
+  static constexpr std::pair<std::string_view, Decimals> kChoices[] = {{"F", Decimals::Full},
+                                                                       {"0", Decimals::Zero},
+                                                                       {"2", Decimals::Two},
+                                                                       {"3", Decimals::Three},
+                                                                       {"4", Decimals::Four}};
+  const std::string_view value = a.size() == 1 ? a[0] : "";
+  const auto* choice = std::find_if(std::begin(kChoices), std::end(kChoices),
+                                    [&](const auto& c) { return c.first == value; });
+  if (choice == std::end(kChoices)) return Error("decimals takes F, 0, 2, 3 or 4");
+  CalculatorOptions options = calculator_->Options();
+  options.decimals = choice->second;
+  calculator_->SetOptions(options);
+  return "ok";
+}
+
+std::string BatchSession::Total(Args a) {
+  if (!a.empty()) return Error("total takes nothing");
+  return Act([&] { calculator_->DoTotal(); });
+}
+
+std::string BatchSession::Paste(Args a) {
+  if (a.size() > 1) return Error("paste takes one HEXBYTES");
+  std::optional<std::string> text = ParseHexBytes(a.empty() ? "" : a[0]);
+  if (!text) return Error("paste takes lower-case hex bytes");
+  box_.SetClipboard(std::move(*text));
+  return Act([&] { calculator_->Paste(); });
+}
+
+std::string BatchSession::ToggleRepeat(Args a) {
+  if (!a.empty()) return Error("repeat takes nothing");
+  return Act([&] {
     CalculatorOptions options = calculator_->Options();
-    options.repeat = true;
-    box_ = HeadlessTextBox();
-    calculator_ = std::make_unique<Calculator>(box_, CalculatorState{}, options);
-    UseSeparators();  // a setting of the session, not of the calculator's memory
-    return "ok";
-  }
-  if (verb == "stroke") {
-    unsigned key = 0;
-    if (!needArgs(1)) return Error("stroke takes one key code");
-    const auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), key);
-    if (ec != std::errc() || end != w[1].data() + w[1].size() || key > 0xFFFF) {
-      return Error("stroke takes a decimal key code from 0 to 65535");
-    }
-    return StateLine(Stroke(*calculator_, box_, static_cast<VirtualKey>(key)));
-  }
-  if (verb == "char") {
-    // The main-keyboard key that types C, with the code the window gives
-    // it: 48 to 57 for the digits, 0 for punctuation.
-    if (!needArgs(1) || w[1].size() != 1 || w[1][0] <= ' ' || w[1][0] >= 0x7F) {
-      return Error("char takes one printable ASCII character");
-    }
-    const char typed = w[1][0];
-    const VirtualKey key = typed >= '0' && typed <= '9' ? static_cast<VirtualKey>(typed) : 0;
-    return StateLine(Stroke(*calculator_, box_, key, typed));
-  }
-  if (verb == "numberrow" || verb == "decimals") {
-    CalculatorOptions options = calculator_->Options();
-    const std::string_view value = args == 1 ? w[1] : "";
-    if (verb == "numberrow") {
-      if (value != "on" && value != "off") return Error("numberrow takes on or off");
-      options.numberRow = value == "on";
-    } else {
-      static constexpr std::pair<std::string_view, Decimals> kChoices[] = {{"F", Decimals::Full},
-                                                                           {"0", Decimals::Zero},
-                                                                           {"2", Decimals::Two},
-                                                                           {"3", Decimals::Three},
-                                                                           {"4", Decimals::Four}};
-      const auto* choice = std::find_if(std::begin(kChoices), std::end(kChoices),
-                                        [&](const auto& c) { return c.first == value; });
-      if (choice == std::end(kChoices)) return Error("decimals takes F, 0, 2, 3 or 4");
-      options.decimals = choice->second;
-    }
+    options.repeat = !options.repeat;
     calculator_->SetOptions(options);
-    return "ok";
-  }
-  if (verb == "total") {
-    if (!needArgs(0)) return Error("total takes nothing");
-    return Act([&] { calculator_->DoTotal(); });
-  }
-  if (verb == "paste") {
-    if (args > 1) return Error("paste takes one HEXBYTES");
-    std::optional<std::string> text = ParseHexBytes(args == 1 ? w[1] : "");
-    if (!text) return Error("paste takes lower-case hex bytes");
-    box_.SetClipboard(std::move(*text));
-    return Act([&] { calculator_->Paste(); });
-  }
-  if (verb == "repeat") {
-    if (!needArgs(0)) return Error("repeat takes nothing");
-    return Act([&] {
-      CalculatorOptions options = calculator_->Options();
-      options.repeat = !options.repeat;
-      calculator_->SetOptions(options);
-    });
-  }
-  if (verb == "copy") {
-    if (!needArgs(0)) return Error("copy takes nothing");
-    return Act([&] { calculator_->Copy(); });
-  }
-  if (verb == "tape") {
-    if (!needArgs(0)) return Error("tape takes nothing");
-    const Tape& tape = calculator_->GetTape();
-    std::string answer = "tape " + std::to_string(tape.Size());
-    for (std::size_t i = 0; i < tape.Size(); ++i) {
-      const TapeLine& line = tape[i];
-      answer += ' ';
-      answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
+  });
+}
+
+std::string BatchSession::Copy(Args a) {
+  if (!a.empty()) return Error("copy takes nothing");
+  return Act([&] { calculator_->Copy(); });
+}
+
+std::string BatchSession::ShowTape(Args a) {
+  if (!a.empty()) return Error("tape takes nothing");
+  const Tape& tape = calculator_->GetTape();
+  std::string answer = "tape " + std::to_string(tape.Size());
+  for (std::size_t i = 0; i < tape.Size(); ++i) {
+    const TapeLine& line = tape[i];
+    answer += ' ';
+    answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
+    answer += ',';
+    answer += MarkText(line.mark);
+    if (const std::string_view note = tape.Note(i); !note.empty()) {
       answer += ',';
-      answer += MarkText(line.mark);
-      if (const std::string_view note = tape.Note(i); !note.empty()) {
-        answer += ',';
-        answer += HexBytes(note);
-      }
+      answer += HexBytes(note);
     }
-    return answer;
   }
-  if (verb == "tapefix") {
-    if (!needArgs(2)) return Error("tapefix takes a line number and one HEX16");
-    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
-    if (!k) return Error("tapefix takes a decimal line number");
-    const std::optional<double> amount = ParseHex16(w[2]);
-    if (!amount) return Error("tapefix takes 16 lower-case hex digits");
-    const TapeEditRefusal why = calculator_->CorrectLine(*k, *amount);
-    if (why != TapeEditRefusal::None) return Error(RefusalText(why));
-    return StateLine(std::nullopt);
-  }
-  if (verb == "tapedel") {
-    if (!needArgs(1)) return Error("tapedel takes a line number");
-    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
-    if (!k) return Error("tapedel takes a decimal line number");
-    const TapeEditRefusal why = calculator_->DeleteLine(*k);
-    if (why != TapeEditRefusal::None) return Error(RefusalText(why));
-    return StateLine(std::nullopt);
-  }
-  if (verb == "tapenote") {
-    if (args < 1 || args > 2) return Error("tapenote takes a line number and HEXBYTES");
-    const std::optional<std::size_t> k = ParseLineNumber(w[1]);
-    if (!k) return Error("tapenote takes a decimal line number");
-    std::optional<std::string> note = ParseHexBytes(args == 2 ? w[2] : "");
-    if (!note) return Error("tapenote takes lower-case hex bytes");
-    Tape& tape = calculator_->GetTape();
-    if (*k >= tape.Size()) return Error(RefusalText(TapeEditRefusal::NoSuchLine));
-    tape.SetNote(*k, std::move(*note));
-    return "ok";
-  }
-  if (verb == "tapeclear") {
-    if (!needArgs(0)) return Error("tapeclear takes nothing");
-    calculator_->GetTape().Clear();
-    return "ok";
-  }
-  return Error("unknown request '" + Echo(verb) + "'");
+  return answer;
+}
+
+std::string BatchSession::CorrectTapeLine(Args a) {
+  if (a.size() != 2) return Error("tapefix takes a line number and one HEX16");
+  const std::optional<std::size_t> k = ParseLineNumber(a[0]);
+  if (!k) return Error("tapefix takes a decimal line number");
+  const std::optional<double> amount = ParseHex16(a[1]);
+  if (!amount) return Error("tapefix takes 16 lower-case hex digits");
+  const TapeEditRefusal why = calculator_->CorrectLine(*k, *amount);
+  if (why != TapeEditRefusal::None) return Error(RefusalText(why));
+  return StateLine(std::nullopt);
+}
+
+std::string BatchSession::DeleteTapeLine(Args a) {
+  if (a.size() != 1) return Error("tapedel takes a line number");
+  const std::optional<std::size_t> k = ParseLineNumber(a[0]);
+  if (!k) return Error("tapedel takes a decimal line number");
+  const TapeEditRefusal why = calculator_->DeleteLine(*k);
+  if (why != TapeEditRefusal::None) return Error(RefusalText(why));
+  return StateLine(std::nullopt);
+}
+
+std::string BatchSession::NoteTapeLine(Args a) {
+  if (a.empty() || a.size() > 2) return Error("tapenote takes a line number and HEXBYTES");
+  const std::optional<std::size_t> k = ParseLineNumber(a[0]);
+  if (!k) return Error("tapenote takes a decimal line number");
+  std::optional<std::string> note = ParseHexBytes(a.size() == 2 ? a[1] : "");
+  if (!note) return Error("tapenote takes lower-case hex bytes");
+  Tape& tape = calculator_->GetTape();
+  if (*k >= tape.Size()) return Error(RefusalText(TapeEditRefusal::NoSuchLine));
+  tape.SetNote(*k, std::move(*note));
+  return "ok";
+}
+
+std::string BatchSession::ClearTape(Args a) {
+  if (!a.empty()) return Error("tapeclear takes nothing");
+  calculator_->GetTape().Clear();
+  return "ok";
 }
 
 }  // namespace zumivo

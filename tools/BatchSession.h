@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,27 @@ class BatchSession {
   std::string Answer(std::string_view line);
 
  private:
+  // The words after a request's verb.
+  using Args = std::span<const std::string_view>;
+
+  std::string Format(Args a);
+  std::string Read(Args a);
+  std::string SetSeparators(Args a);
+  std::string Reset(Args a);
+  std::string StrokeKey(Args a);
+  std::string StrokeChar(Args a);
+  std::string SetNumberRow(Args a);
+  std::string SetDecimals(Args a);
+  std::string Total(Args a);
+  std::string Paste(Args a);
+  std::string ToggleRepeat(Args a);
+  std::string Copy(Args a);
+  std::string ShowTape(Args a);
+  std::string CorrectTapeLine(Args a);
+  std::string DeleteTapeLine(Args a);
+  std::string NoteTapeLine(Args a);
+  std::string ClearTape(Args a);
+
   // Hands separators_ to the calculator and the keypad of the box.
   void UseSeparators();
   std::string StateLine(std::optional<MathFailure> failure) const;

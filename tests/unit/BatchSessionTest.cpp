@@ -109,6 +109,12 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
                        "separators , \x7f",
                        "separators \xc2 .",
                        "separators \t .",
+                       // Letters and signs would be read as part of the
+                       // number: the rule the user's conventions are taken by.
+                       "separators a .",
+                       "separators , x",
+                       "separators + .",
+                       "separators , -",
                        "stroke",
                        "stroke 65536",
                        "stroke -1",
