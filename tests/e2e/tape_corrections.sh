@@ -2,7 +2,8 @@
 # Correcting a tape line by keyboard alone, on X11 and on Wayland: a column
 # keyed, Tab to the panel, Home, F2, the right amount typed and a note, Enter,
 # Escape back to the display; the display and the copied tape must be the
-# corrected session's.  Pictures of the panel in tests/e2e/artifacts/.
+# corrected session's.  Pictures of the panel in tests/e2e/artifacts/
+# (docs/screenshot-tape.png is x11-tape-corrected.png).
 #
 #   tests/e2e/tape_corrections.sh            # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/tape_corrections.sh --one
