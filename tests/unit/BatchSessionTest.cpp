@@ -90,6 +90,8 @@ TEST(BatchSession, TheSettingsFollowTheirRequests) {
   for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
 }
 
+// Separators of letters or signs would be read as part of the number: they
+// are refused by the rule the user's conventions are taken by.
 TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
   BatchSession s;
   const char* bad[] = {"",
@@ -109,8 +111,6 @@ TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {
                        "separators , \x7f",
                        "separators \xc2 .",
                        "separators \t .",
-                       // Letters and signs would be read as part of the
-                       // number: the rule the user's conventions are taken by.
                        "separators a .",
                        "separators , x",
                        "separators + .",
