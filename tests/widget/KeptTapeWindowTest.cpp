@@ -1,5 +1,5 @@
 // The kept tape in the window: the earlier runs above a divider each, a
-// damaged kept tape reported in a box with what could be read still shown,
+// damaged kept tape reported on the notice with what could be read still shown,
 // and テープをクリア asking before it removes the earlier runs.
 #include <QClipboard>
 #include <QDateTime>
@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ActiveForm.h"
+#include "KeepingNotice.h"
 #include "KeptTapeForms.h"
 #include "StoredSettings.h"
 #include "Unit1.h"
@@ -83,9 +84,12 @@ void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
   journal.close();
   auto form = StartForm();
   QVERIFY(form);
-  QTRY_COMPARE(boxes->Seen().size(), std::size_t{1});
-  QVERIFY2(boxes->Seen()[0].text.contains(QStringLiteral("tape.journal.damaged-")),
-           qPrintable(boxes->Seen()[0].text));
+  QVERIFY(form->KeepingNotice1->isVisible());
+  QVERIFY2(form->KeepingNotice1->text().contains(QStringLiteral("tape.journal.damaged-")),
+           qPrintable(form->KeepingNotice1->text()));
+  QCOMPARE(form->KeepingNotice1->accessibleName(), form->KeepingNotice1->text());
+  QVERIFY(form->KeepingNotice1->IsKeeping());
+  QVERIFY(boxes->Seen().empty());
   QCOMPARE(Rows(*form).size(), 2);
   QCOMPARE(Rows(*form).first(), QStringLiteral("5  +"));
 }
