@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QConcatenateTablesProxyModel>
 #include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include "MathErrors.h"
 #include "MenuBarStyle.h"
 #include "NumberRow.h"
+#include "RegularFile.h"
 #include "StoredSettings.h"
 #include "TapeFile.h"
 #include "TapeFileText.h"
@@ -554,14 +556,11 @@ bool TForm1::OpenTapeFrom(const QString& path) {
             QStringLiteral("テープを開けませんでした（%1）: %2").arg(path, why).toStdString()));
     return false;
   };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-  if (file.size() > static_cast<qint64>(zumivo::kMaxTapeFileBytes))
-    return refuse(QStringLiteral("too large for a tape"));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
-  zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()),
-                                                   calculator_.NumberSeparators());
+  std::string why;
+  const std::string bytes = zumivo::ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                                    zumivo::kMaxTapeFileBytes, why);
+  if (!why.empty()) return refuse(QString::fromStdString(why));
+  zumivo::OpenedTape opened = zumivo::ReadTapeFile(bytes, calculator_.NumberSeparators());
   if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
   const QString name = QFileInfo(path).fileName();
   // Kept as the window shows them: the runs under their dividers' labels,

@@ -1,8 +1,11 @@
 // The kept tape in the window: the earlier runs above a divider each, a
 // damaged kept tape reported on the notice with what could be read still shown,
 // and テープをクリア asking before it removes the earlier runs.
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTest>
@@ -183,6 +186,23 @@ void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
     QVERIFY(boxes->Seen()[0].text.startsWith(QStringLiteral("テープを開けませんでした")));
     QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
   }
+  // What is no regular file is refused at once: a FIFO with no writer would
+  // block the window for good, /dev/zero never ends.
+  const QString fifo = FilePath(QStringLiteral("fifo.txt"));
+  QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString folder = FilePath(QStringLiteral("folder.txt"));
+  QVERIFY(QDir().mkpath(folder));
+  QStringList rows{QStringLiteral("9  +")};
+  for (const QString& special : {fifo, QStringLiteral("/dev/zero"), folder}) {
+    boxes->Forget();
+    QVERIFY(!form->OpenTapeFrom(special));
+    QCOMPARE(boxes->Seen().size(), std::size_t{1});
+    QVERIFY2(boxes->Seen()[0].text.contains(special), qPrintable(boxes->Seen()[0].text));
+    QCOMPARE(Rows(*form), rows);
+    Type(*form, "1 +");  // the window answers after it
+    rows << QStringLiteral("1  +");
+  }
+  QCOMPARE(form->State().Sum, 12.0);
 }
 
 // The earlier runs are written as the live tape is: with the decimals the
