@@ -417,5 +417,58 @@ TEST_F(KeptTapeFiles, LinesKeyedBeforeFollowingAreKept) {
   EXPECT_EQ(RestoredNow(200), " 1 2 3");
 }
 
+// A compaction at start ended by a crash at each of its steps (the new
+// file written but not synced and renamed; renamed but the folder not
+// synced; done) leaves a journal that restores the whole tape.
+TEST_F(KeptTapeFiles, ACompactionEndedAtAnyStepRestoresTheWholeTape) {
+  enum class Crash { BeforeTheRename, BeforeTheFolderSync, Never };
+  for (const Crash crash : {Crash::BeforeTheRename, Crash::BeforeTheFolderSync, Crash::Never}) {
+    SCOPED_TRACE(static_cast<int>(crash));
+    fs::remove_all(folder_);
+    {
+      Tape tape;
+      KeptTape kept(folder_, At(100));
+      kept.Open();
+      kept.Follow(tape);
+      for (int i = 0; i < 100; ++i) tape.Append(i, TapeMark::Add);
+      tape.Clear();
+      tape.Append(7, TapeMark::Add);
+      tape.Append(8, TapeMark::Add);
+    }
+    const auto before = fs::file_size(Journal());
+    ASSERT_EQ(RestoredNow(150), " 7 8");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeptTapeOptions options = At(200);
+      options.compactAbove = 100;
+      options.syncFile = [&](int fd) {
+        if (crash == Crash::BeforeTheRename) _exit(3);
+        return ::fdatasync(fd);
+      };
+      options.syncFolder = [&](int fd) {
+        if (crash == Crash::BeforeTheFolderSync) _exit(3);
+        return ::fsync(fd);
+      };
+      KeptTape kept(folder_, options);
+      _exit(kept.Open().notKept == NotKept::No ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), crash == Crash::Never ? 0 : 3);
+    if (crash == Crash::BeforeTheRename) {
+      EXPECT_EQ(fs::file_size(Journal()), before);
+    } else {
+      EXPECT_LT(fs::file_size(Journal()), before / 10);
+    }
+    KeptTape next(folder_, At(300));
+    const RestoredTape restored = next.Open();
+    EXPECT_EQ(restored.damage, "");
+    EXPECT_EQ(restored.notKept, NotKept::No);
+    EXPECT_EQ(Amounts(restored.runs), " 7 8");
+  }
+}
+
 }  // namespace
 }  // namespace zumivo
