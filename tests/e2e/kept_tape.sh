@@ -7,7 +7,8 @@
 # SIGKILL: every run is back at the next start.  The disk then refusing the
 # journal's writes (the file-size limit lowered under the running program):
 # no box opens, every key typed meanwhile reaches the total, a notice at the
-# window's foot says so, and the lines kept before it come back.
+# window's foot says so, and the lines kept before it come back.  A link at
+# the journal's name is not written through.
 #
 #   tests/e2e/kept_tape.sh                    # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/kept_tape.sh --one
@@ -197,6 +198,26 @@ if start_app --tape; then
   fi
   [ "$P" == x11 ] && check "no damage is found after a failed write" 1 "$(window_count)"
   screenshot kept-after-failed-write
+fi
+
+# A link at the journal's name (to a file of the user's): nothing is written
+# through it, it is left as it is, keying goes on and the notice says why.
+E2E_STATE_HOME=$(mktemp -d)
+e2e_at_exit "rm -rf '$E2E_STATE_HOME'"
+victim=$E2E_STATE_HOME/precious.txt
+echo precious >"$victim"
+mkdir -m 0700 "$E2E_STATE_HOME/zumivo"
+ln -s "$victim" "$E2E_STATE_HOME/zumivo/tape.journal"
+if start_app --tape; then
+  kp 5 + 6 +
+  check "with a link at the journal's name, keying goes on" "11" "$(display)"
+  screenshot link-refused
+  kill -KILL "$APP_PID"
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=
+  check "nothing is written through a link at the journal's name" "precious" "$(cat "$victim")"
+  check "the link is left as it is" "$victim" "$(readlink "$E2E_STATE_HOME/zumivo/tape.journal")"
+  check "nothing is put beside it" "tape.journal" "$(ls "$E2E_STATE_HOME/zumivo")"
 fi
 
 e2e_end
