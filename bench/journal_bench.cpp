@@ -1,6 +1,7 @@
 // The kept tape's cost: a keypad + release with the journal following the
 // tape (write and fdatasync, and write alone) against the same key with no
-// journal, in one run; and the journal's bytes per kept line.
+// journal, in one run; the journal's bytes per kept line; and its growth by
+// corrections of early lines.
 //
 //   build/bench/journal_bench                      # the figures
 //   build/bench/journal_bench --make DIR LINES     # a journal of LINES lines
@@ -123,6 +124,48 @@ void ReportBytesPerLine() {
   }
 }
 
+// Corrections of early lines append the rest of the tape again, until a
+// compaction drops what they replaced: the journal after 100 of them on a
+// 100,000-line tape, against a journal holding just that tape.
+void ReportGrowthByEarlyCorrections() {
+  constexpr std::size_t kLines = 100'000;
+  const std::string folder = TemporaryFolder();
+  KeptTapeOptions options;
+  options.sync = false;
+  KeptTape kept(folder, options);
+  kept.Open();
+  HeadlessTextBox box;
+  Calculator calculator(box);
+  kept.Follow(calculator.GetTape());
+  // Each line an amount of its own (a repeated + is a result, not to be
+  // corrected).
+  box.SetClipboard("1234.5");
+  while (calculator.GetTape().Size() < kLines) {
+    calculator.Paste();
+    calculator.Memo1KeyUp(vk::Add);
+  }
+  for (std::size_t i = 0; i < 100; ++i) {
+    const auto refusal = calculator.CorrectLine(i * 10, 100.0 + static_cast<double>(i));
+    if (refusal != TapeEditRefusal::None) {
+      std::printf("line %zu refused: %d\n", i * 10, static_cast<int>(refusal));
+      std::abort();
+    }
+  }
+  const auto bytes = fs::file_size(folder + "/" + KeptTape::kFileName);
+  const Tape& tape = calculator.GetTape();
+  KeptRun run{0, {}, {}, {}};
+  for (std::size_t i = 0; i < tape.Size(); ++i) {
+    run.lines.push_back(tape[i]);
+    if (const TapeLineExtra* extra = tape.Extra(i)) run.extras[i] = *extra;
+  }
+  const auto own = JournalSizeOf({run});
+  std::printf(
+      "journal after 100 early corrections of a %zu-line tape / the tape's own: %.1fx "
+      "(%.1f MB of %.1f MB)\n",
+      kLines, static_cast<double>(bytes) / static_cast<double>(own), bytes / 1e6, own / 1e6);
+  fs::remove_all(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +174,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   ReportBytesPerLine();
+  ReportGrowthByEarlyCorrections();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

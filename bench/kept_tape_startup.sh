@@ -26,7 +26,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-mkdir -p "$WORK/none" "$WORK/kept/zumivo" "$WORK/runtime"
+mkdir -p "$WORK/none" "$WORK/runtime"
+mkdir -p -m 0700 "$WORK/kept" "$WORK/kept/zumivo"
 "$MAKE" --make "$WORK/kept/zumivo" "$LINES"
 echo "kept tape: $LINES lines, $(stat -c %s "$WORK/kept/zumivo/tape.journal") bytes"
 

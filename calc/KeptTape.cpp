@@ -5,29 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <new>
 #include <utility>
 
+#include "PrivateFiles.h"
 #include "Tape.h"
 
 namespace zumivo {
 
 namespace {
 
-std::string Why(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-// Creates each missing folder of path, private to the user.
-bool MakeFolders(const std::string& path) {
-  for (std::size_t slash = 1; slash <= path.size(); ++slash) {
-    if (slash != path.size() && path[slash] != '/') continue;
-    const std::string part = path.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
+// The pieces the journal is read and copied in.
+constexpr std::size_t kChunk = 1u << 20;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -42,66 +34,21 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool ReadAll(int fd, std::string& bytes) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return false;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const ssize_t got = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+// Up to size bytes of fd from at into chunk; how many, or -1.
+ssize_t ReadAt(int fd, std::string& chunk, std::uint64_t at, std::uint64_t size) {
+  chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at)));
+  for (;;) {
+    const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    at += static_cast<std::size_t>(got);
+    if (got >= 0) chunk.resize(static_cast<std::size_t>(got));
+    return got;
   }
-  bytes.resize(at);
-  return true;
-}
-
-// A new file next to the journal holding bytes, synced; its path.
-std::string KeepAside(const std::string& journal, std::int64_t now, std::string_view bytes,
-                      std::string& error) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = journal + ".damaged-" + std::to_string(now);
-    if (attempt) path += "-" + std::to_string(attempt);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) break;
-    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) error = Why(path);
-    ::close(fd);
-    if (ok) return path;
-    ::unlink(path.c_str());
-    return {};
-  }
-  error = Why(journal + ".damaged-*");
-  return {};
-}
-
-// Replaces the journal with bytes the way a safe save does: a new file,
-// synced, renamed over the old one, the folder synced.  Returns the new
-// file's descriptor (locked), or -1.
-int Rewrite(const std::string& folder, const std::string& journal, std::string_view bytes) {
-  const std::string temporary = journal + ".new";
-  const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0 ||
-      ::rename(temporary.c_str(), journal.c_str()) != 0) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return -1;
-  }
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return fd;
 }
 
 }  // namespace
 
 KeptTape::KeptTape(std::string folder, KeptTapeOptions options)
-    : folder_(std::move(folder)), options_(options) {}
+    : folder_(std::move(folder)), options_(std::move(options)) {}
 
 KeptTape::~KeptTape() {
   if (tape_) tape_->RemoveObserver(this);
@@ -113,7 +60,6 @@ KeptTape::~KeptTape() {
     syncWanted_.notify_one();
     syncer_.join();
   }
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void KeptTape::SyncWhileOpen() {
@@ -123,8 +69,10 @@ void KeptTape::SyncWhileOpen() {
     if (unsynced_) {
       unsynced_ = false;
       lock.unlock();
-      ::fdatasync(fd_);
+      const bool synced = options_.syncFile(fd_.Get()) == 0;
+      const std::string why = synced ? std::string() : SystemError(JournalPath());
       lock.lock();
+      if (!synced && syncError_.empty()) syncError_ = why;
     } else {
       return;  // closing, and everything written is synced
     }
@@ -132,74 +80,197 @@ void KeptTape::SyncWhileOpen() {
 }
 
 RestoredTape KeptTape::Open() {
+  try {
+    return Restore();
+  } catch (const std::bad_alloc&) {
+    // What was read is let go of with the exception; nothing is kept, and
+    // the journal is left as it is.
+    fd_.Reset();
+    RestoredTape restored;
+    restored.notKept = NotKept::OutOfMemory;
+    restored.error = JournalPath() + ": 読み込むメモリが足りません";
+    return restored;
+  }
+}
+
+// Reads the journal in pieces into restored.runs, and puts a damaged rest
+// aside when asked.  False when reading or putting aside failed; restored then says
+// why and holds what was read.
+bool KeptTape::ReadJournalInto(RestoredTape& restored, bool& newer, bool putAside) {
+  struct stat info {};
+  if (::fstat(fd_.Get(), &info) != 0) {
+    restored.notKept = NotKept::CannotRead;
+    restored.error = SystemError(JournalPath());
+    return false;
+  }
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  JournalReader reader(size, true);
+  std::string chunk;
+  bool failed = false;
+  for (std::uint64_t at = 0; at < size;) {
+    const ssize_t got = ReadAt(fd_.Get(), chunk, at, size);
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    at += static_cast<std::uint64_t>(got);
+    if (options_.reading) options_.reading(at, size);
+    if (!reader.Feed(chunk)) break;
+  }
+  if (failed) {
+    restored.notKept = NotKept::CannotRead;
+    restored.error = SystemError(JournalPath());
+  }
+  newer = reader.Newer();
+  KeptJournal kept = reader.Finish();
+  restored.runs = std::move(kept.runs);
+  if (failed) return false;
+  if (!kept.damage.empty() && !newer && putAside) {
+    restored.damage = kept.damage;
+    return PutAside(restored, kept.soundBytes, size);
+  }
+  return true;
+}
+
+// Copies the journal's bytes from on into a new file next to it, synced,
+// and cuts the journal there.  False (restored saying why) when either
+// fails: the journal is then left as it was.
+bool KeptTape::PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_t size) {
+  const std::string name =
+      std::string(kFileName) + ".damaged-" + std::to_string(options_.startedAt);
+  OpenFailure failure;
+  UniqueFd aside;
+  std::string path;
+  for (int attempt = 0; attempt < 100 && !aside; ++attempt) {
+    const std::string tried = attempt ? name + "-" + std::to_string(attempt) : name;
+    path = folder_ + "/" + tried;
+    aside = OpenPrivateFile(folderFd_.Get(), tried, O_WRONLY | O_CREAT | O_EXCL, path, failure);
+    // A name taken, even by a link or a stranger's file, is passed by.
+    if (!aside && !failure.refused && errno != EEXIST) break;
+  }
+  const auto fail = [&](std::string why) {
+    if (aside) ::unlinkat(folderFd_.Get(), path.substr(folder_.size() + 1).c_str(), 0);
+    restored.notKept = NotKept::CannotWrite;
+    restored.error = std::move(why);
+    return false;
+  };
+  if (!aside) return fail(failure.why);
+  std::string chunk;
+  for (std::uint64_t at = from; at < size;) {
+    const ssize_t got = ReadAt(fd_.Get(), chunk, at, size);
+    if (got < 0) return fail(SystemError(JournalPath()));
+    if (got == 0) break;
+    if (!WriteAll(aside.Get(), chunk)) return fail(SystemError(path));
+    at += static_cast<std::uint64_t>(got);
+  }
+  if (options_.syncFile(aside.Get()) != 0) return fail(SystemError(path));
+  restored.asidePath = path;
+  if (::ftruncate(fd_.Get(), static_cast<off_t>(from)) != 0 || options_.syncFile(fd_.Get()) != 0) {
+    restored.notKept = NotKept::CannotWrite;
+    restored.error = SystemError(JournalPath());
+    return false;
+  }
+  return true;
+}
+
+// Replaces the journal with one holding just runs, the way a safe save
+// does: a new file, synced, renamed over the old one, the folder synced.
+// False when the old journal stays.
+bool KeptTape::Compact(const std::vector<KeptRun>& runs) {
+  const std::string name = std::string(kFileName) + ".new";
+  const std::string path = JournalPath() + ".new";
+  // One left by a crash is taken away, not written through.
+  if (::unlinkat(folderFd_.Get(), name.c_str(), 0) != 0 && errno != ENOENT) return false;
+  OpenFailure failure;
+  UniqueFd fd = OpenPrivateFile(folderFd_.Get(), name, O_RDWR | O_CREAT | O_EXCL, path, failure);
+  if (!fd) return false;
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd.Get(), JournalOf(runs)) ||
+      options_.syncFile(fd.Get()) != 0 ||
+      ::renameat(folderFd_.Get(), name.c_str(), folderFd_.Get(), kFileName) != 0) {
+    ::unlinkat(folderFd_.Get(), name.c_str(), 0);
+    return false;
+  }
+  fd_ = std::move(fd);
+  return true;
+}
+
+RestoredTape KeptTape::Restore() {
   RestoredTape restored;
   const std::string journal = JournalPath();
-  if (!MakeFolders(folder_)) {
-    restored.error = Why(folder_);
-    return restored;
+  const auto notKept = [&](NotKept why, std::string error) {
+    restored.notKept = why;
+    restored.error = std::move(error);
+    fd_.Reset();
+    return std::move(restored);
+  };
+  OpenFailure failure;
+  folderFd_ = OpenPrivateFolder(folder_, failure);
+  if (!folderFd_)
+    return notKept(failure.refused ? NotKept::Refused : NotKept::CannotOpen, failure.why);
+  fd_ = OpenPrivateFile(folderFd_.Get(), kFileName, O_RDWR | O_CREAT, journal, failure);
+  if (!fd_ && !failure.refused && (errno == EROFS || errno == EACCES)) {
+    // A read-only disk: the earlier runs are still shown.
+    OpenFailure ignored;
+    fd_ = OpenPrivateFile(folderFd_.Get(), kFileName, O_RDONLY, journal, ignored);
+    bool newer = false;
+    if (fd_) ReadJournalInto(restored, newer, false);
+    return notKept(NotKept::CannotOpen, failure.why);
   }
-  int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    restored.error = Why(journal);
-    return restored;
-  }
-  const bool mine = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  std::string bytes;
-  if (!ReadAll(fd, bytes)) {
-    restored.error = Why(journal);
-    ::close(fd);
-    return restored;
-  }
-  KeptJournal kept = ReadJournal(bytes);
-  restored.runs = std::move(kept.runs);
-  if (!mine) {
-    // Another running copy writes this journal; its lines are history here.
-    restored.error = "another running copy of the program keeps the tape";
-    ::close(fd);
-    return restored;
-  }
-  std::size_t sound = kept.soundBytes;
-  if (!kept.damage.empty()) {
-    restored.damage = kept.damage;
-    restored.asidePath = KeepAside(journal, options_.startedAt,
-                                   std::string_view(bytes).substr(sound), restored.error);
-    if (restored.asidePath.empty()) {
-      // The damaged part stays where it is, untouched, and nothing is kept.
-      ::close(fd);
-      return restored;
+  if (!fd_) return notKept(failure.refused ? NotKept::Refused : NotKept::CannotOpen, failure.why);
+  const bool mine = ::flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0;
+  struct stat info {};
+  if (::fstat(fd_.Get(), &info) != 0) return notKept(NotKept::CannotRead, SystemError(journal));
+  if (static_cast<std::uint64_t>(info.st_size) > options_.largestJournal) {
+    const std::string why = journal + ": " + std::to_string(info.st_size) +
+                            " バイトあり、読める大きさ（" +
+                            std::to_string(options_.largestJournal) + " バイト）を超えています";
+    if (!mine) return notKept(NotKept::AnotherCopy, why);
+    // Renamed, never copied: its holes stay holes, and a crash meanwhile
+    // leaves it whole under one name or the other.
+    const std::string name =
+        std::string(kFileName) + ".damaged-" + std::to_string(options_.startedAt);
+    bool renamed = false;
+    for (int attempt = 0; attempt < 100 && !renamed; ++attempt) {
+      const std::string tried = attempt ? name + "-" + std::to_string(attempt) : name;
+      renamed = ::renameat2(folderFd_.Get(), kFileName, folderFd_.Get(), tried.c_str(),
+                            RENAME_NOREPLACE) == 0;
+      if (renamed) restored.asidePath = folder_ + "/" + tried;
+      if (!renamed && errno != EEXIST) return notKept(NotKept::CannotWrite, SystemError(journal));
     }
-    if (::ftruncate(fd, static_cast<off_t>(sound)) != 0 || ::fsync(fd) != 0) {
-      restored.error = Why(journal);
-      ::close(fd);
-      return restored;
-    }
+    if (!renamed) return notKept(NotKept::CannotWrite, SystemError(journal));
+    restored.damage = "大きすぎるので読みませんでした";
+    fd_ = OpenPrivateFile(folderFd_.Get(), kFileName, O_RDWR | O_CREAT | O_EXCL, journal, failure);
+    if (!fd_) return notKept(failure.refused ? NotKept::Refused : NotKept::CannotOpen, failure.why);
+    if (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0)
+      return notKept(NotKept::AnotherCopy, journal + ": ほかの Zumivo が使っています");
   }
-  if (sound > options_.compactAbove && JournalSizeOf(restored.runs) <= sound / 2) {
-    {
-      const std::string compacted = JournalOf(restored.runs);
-      if (const int replaced = Rewrite(folder_, journal, compacted); replaced >= 0) {
-        ::close(fd);
-        fd = replaced;
-        sound = compacted.size();
-      }
-    }
+  bool newer = false;
+  if (!ReadJournalInto(restored, newer, true)) {
+    fd_.Reset();
+    return restored;
+  }
+  if (newer)
+    return notKept(NotKept::NewerVersion,
+                   journal + ": 新しい版の Zumivo が書いたテープです（そのままにしてあります）");
+  if (!mine) return notKept(NotKept::AnotherCopy, journal + ": ほかの Zumivo が使っています");
+  const off_t end = ::lseek(fd_.Get(), 0, SEEK_END);
+  if (end < 0) return notKept(NotKept::CannotRead, SystemError(journal));
+  auto sound = static_cast<std::uint64_t>(end);
+  if (sound > options_.compactAbove && JournalSizeOf(restored.runs) <= sound / 2 &&
+      Compact(restored.runs)) {
+    // The rename reaches the disk only with its folder: until then a power
+    // cut would bring back the old journal, without this run's lines.
+    if (options_.syncFolder(folderFd_.Get()) != 0)
+      return notKept(NotKept::CannotWrite, SystemError(folder_));
+    sound = JournalSizeOf(restored.runs);
   }
   if (sound < kJournalMagic.size()) {
     // A new journal, or one whose header was damaged and kept aside.
-    if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, kJournalMagic)) {
-      restored.error = Why(journal);
-      ::close(fd);
-      return restored;
-    }
+    if (::ftruncate(fd_.Get(), 0) != 0 || !WriteAll(fd_.Get(), kJournalMagic))
+      return notKept(NotKept::CannotWrite, SystemError(journal));
+    sound = kJournalMagic.size();
   }
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end < 0) {
-    restored.error = Why(journal);
-    ::close(fd);
-    return restored;
-  }
-  keptBytes_ = static_cast<std::uint64_t>(end);
-  fd_ = fd;
+  keptBytes_ = sound;
   if (options_.sync) syncer_ = std::thread(&KeptTape::SyncWhileOpen, this);
   return restored;
 }
@@ -212,7 +283,7 @@ void KeptTape::Follow(Tape& tape) {
 }
 
 void KeptTape::KeepEarlierRuns(const std::vector<KeptRun>& runs) {
-  if (fd_ < 0 || !writeError_.empty()) return;
+  if (!fd_ || !writeError_.empty()) return;
   for (const KeptRun& run : runs)
     if (!run.lines.empty()) waiting_ += RunRecords(run);
 }
@@ -250,14 +321,25 @@ void KeptTape::StopWriting(std::string why) {
   // A record cut short by the failure is taken off again, so that the next
   // start reads the journal whole; if even that fails, it reads the sound
   // part and keeps the rest aside.
-  [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(keptBytes_));
+  [[maybe_unused]] const int cut = ::ftruncate(fd_.Get(), static_cast<off_t>(keptBytes_));
   writeError_ = std::move(why);
   waiting_.clear();
   if (writeStopped_) writeStopped_(writeError_);
 }
 
 void KeptTape::Write(std::string records) {
-  if (fd_ < 0 || !writeError_.empty()) return;
+  if (!fd_ || !writeError_.empty()) return;
+  {
+    // A failed sync is told here, in the change's own path, as a failed
+    // write is.
+    std::unique_lock lock(syncMutex_);
+    if (!syncError_.empty()) {
+      std::string why = syncError_;
+      lock.unlock();
+      StopWriting(std::move(why));
+      return;
+    }
+  }
   if (!waiting_.empty()) {
     // Earlier runs go back in front of this run: its lines kept so far are
     // emptied where they are and written again, whole, after those runs.
@@ -274,15 +356,15 @@ void KeptTape::Write(std::string records) {
     records.insert(0, RunRecord(options_.startedAt));
     runWritten_ = true;
   }
-  if (!WriteAll(fd_, records)) {
-    StopWriting(Why(JournalPath()));
+  if (!WriteAll(fd_.Get(), records)) {
+    StopWriting(SystemError(JournalPath()));
     return;
   }
   keptBytes_ += records.size();
   // Writing on after the journal was removed would keep nothing: the lines
   // would go with the file when the program ends.
-  if (struct stat info{}; ::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
-    StopWriting(JournalPath() + ": removed");
+  if (struct stat info{}; ::fstat(fd_.Get(), &info) == 0 && info.st_nlink == 0) {
+    StopWriting(JournalPath() + ": 消されました");
     return;
   }
   if (!options_.sync) return;

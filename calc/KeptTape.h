@@ -12,6 +12,8 @@
 // measures both ways); the write alone costs the key some microseconds.
 #pragma once
 
+#include <unistd.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,7 @@
 
 #include "TapeJournal.h"
 #include "TapeObserver.h"
+#include "UniqueFd.h"
 
 namespace zumivo {
 
@@ -33,6 +36,29 @@ struct KeptTapeOptions {
   // least halve it (cleared and corrected lines dropped).
   std::uint64_t compactAbove = 4u << 20;
   bool sync = true;  // fdatasync after each change, in the background
+  // A larger journal is not read: it is put aside whole, by renaming, and a
+  // new one begun.  A million-line tape keeps about 18 MB; this is 72 times
+  // that.  Its lines would take about 1.2 GB of memory, more than a desktop
+  // can spare one program, and more than years of keying by hand.
+  std::uint64_t largestJournal = 1300u << 20;
+  // Called as the journal is read, with the bytes read so far and its size.
+  std::function<void(std::uint64_t read, std::uint64_t size)> reading;
+  // How a change and the folder reach the disk: fdatasync(2) and fsync(2),
+  // each returning 0 when done.
+  std::function<int(int fd)> syncFile = ::fdatasync;
+  std::function<int(int fd)> syncFolder = ::fsync;
+};
+
+// Why this run's tape is not being kept.
+enum class NotKept {
+  No,            // it is kept
+  CannotOpen,    // the folder or the journal could not be made or opened
+  Refused,       // a link, a stranger's file or folder, or not a file, at their names
+  CannotRead,    // reading the journal failed
+  CannotWrite,   // writing or syncing the journal failed
+  NewerVersion,  // a newer version of the program wrote the journal
+  AnotherCopy,   // another running copy of the program keeps the tape
+  OutOfMemory,   // the memory ran out while the journal was read
 };
 
 // What the journal held at start.
@@ -40,7 +66,8 @@ struct RestoredTape {
   std::vector<KeptRun> runs;  // the earlier runs, oldest first
   std::string damage;         // why part of the journal could not be read
   std::string asidePath;      // where that part was kept; "" when none
-  std::string error;          // why the tape cannot be kept; "" when it is
+  NotKept notKept = NotKept::No;
+  std::string error;  // the details of why the tape cannot be kept; "" when it is
 };
 
 class KeptTape final : private TapeObserver {
@@ -55,9 +82,10 @@ class KeptTape final : private TapeObserver {
 
   // Creates the folder (0700) and the journal (0600) when missing, reads the
   // earlier runs and makes the journal ready for this run.  A damaged rest
-  // is moved into a file next to the journal and the journal cut to its
-  // sound part.  When another running copy of the program keeps the tape,
-  // its runs are read but this run is not kept.
+  // is copied into a file next to the journal and the journal cut to its
+  // sound part; a journal too large to read is renamed aside whole.  When
+  // another running copy of the program keeps the tape, or a newer version
+  // wrote it, its runs are read but nothing is written.
   RestoredTape Open();
   // From now on every change to tape is kept, and the lines it holds
   // already are kept now.  tape must outlive this.
@@ -69,7 +97,8 @@ class KeptTape final : private TapeObserver {
   // brings the cleared lines back right after; KeepNow writes them at once.
   void KeepEarlierRuns(const std::vector<KeptRun>& runs);
   void KeepNow();
-  // Why writing stopped ("" while every change was kept).
+  // Why writing stopped ("" while every change was kept): a write or its
+  // sync failed.
   const std::string& WriteError() const { return writeError_; }
   // told(why) is called once, in the change's own path, when a write fails
   // (a full disk, the file system gone read-only or away, the journal
@@ -88,10 +117,15 @@ class KeptTape final : private TapeObserver {
   void Write(std::string records);
   void StopWriting(std::string why);
   void SyncWhileOpen();
+  RestoredTape Restore();
+  bool ReadJournalInto(RestoredTape& restored, bool& newer, bool putAside);
+  bool PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_t size);
+  bool Compact(const std::vector<KeptRun>& runs);
 
   std::string folder_;
   KeptTapeOptions options_;
-  int fd_ = -1;
+  UniqueFd folderFd_;
+  UniqueFd fd_;
   bool runWritten_ = false;
   Tape* tape_ = nullptr;
   std::uint64_t keptBytes_ = 0;  // the journal's size after the last whole write
@@ -103,6 +137,7 @@ class KeptTape final : private TapeObserver {
   std::condition_variable syncWanted_;
   bool unsynced_ = false;
   bool closing_ = false;
+  std::string syncError_;  // why a sync failed; told with the next change
   std::thread syncer_;
 };
 

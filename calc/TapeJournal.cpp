@@ -132,46 +132,87 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
 }
 
 KeptJournal ReadJournal(std::string_view bytes) {
-  KeptJournal kept;
-  if (bytes.size() < kJournalMagic.size() || bytes.substr(0, 7) != kJournalMagic.substr(0, 7)) {
-    kept.damage = bytes.empty() ? "" : "not a kept tape";
-    return kept;
+  JournalReader reader(bytes.size());
+  reader.Feed(bytes);
+  return reader.Finish();
+}
+
+bool JournalReader::Feed(std::string_view bytes) {
+  if (stopped_) return false;
+  fed_ += bytes.size();
+  if (pending_.empty()) {
+    // The usual case: whole records read straight from the piece given.
+    const std::size_t taken = Take(bytes);
+    if (!stopped_) pending_.assign(bytes.substr(taken));
+  } else {
+    pending_ += bytes;
+    pending_.erase(0, Take(pending_));
   }
-  if (bytes[7] != kJournalMagic[7]) {
-    kept.damage = "written by a newer version of the program";
-    return kept;
-  }
-  std::size_t at = kJournalMagic.size();
-  while (at < bytes.size()) {
-    if (bytes.size() - at < kRecordOverhead) {
-      kept.damage = "cut short";
-      break;
+  return !stopped_;
+}
+
+void JournalReader::Damaged(const char* why) {
+  kept_.damage = why;
+  stopped_ = true;
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
+
+std::size_t JournalReader::Take(std::string_view bytes) {
+  std::size_t at = 0;
+  if (!header_) {
+    if (bytes.size() < kJournalMagic.size()) return 0;
+    if (bytes.substr(0, 7) != kJournalMagic.substr(0, 7)) {
+      Damaged("not a kept tape");
+      return 0;
     }
+    if (bytes[7] != kJournalMagic[7]) {
+      newer_ = true;
+      if (!readNewer_) {
+        Damaged("written by a newer version of the program");
+        return 0;
+      }
+    }
+    header_ = true;
+    at = kJournalMagic.size();
+    kept_.soundBytes = at;
+  }
+  while (bytes.size() - at >= kRecordOverhead) {
     const auto kind = static_cast<JournalRecord>(bytes[at]);
     const std::uint64_t length = GetLE(bytes, at + 1, 4);
     if (length > kJournalMaxPayload) {
-      kept.damage = "a record of impossible length";
+      Damaged("a record of impossible length");
       break;
     }
-    if (bytes.size() - at - kRecordOverhead < length) {
-      kept.damage = "cut short";
-      break;
-    }
+    if (bytes.size() - at - kRecordOverhead < length) break;  // its rest is to come
     const std::string_view covered = bytes.substr(at, 5 + length);
     if (Crc32(covered) != GetLE(bytes, at + 5 + length, 4)) {
-      kept.damage = "a record fails its checksum";
+      Damaged("a record fails its checksum");
       break;
     }
-    if (!Apply(kind, covered.substr(5), bytes.size() - at - kRecordOverhead - length, kept.runs)) {
-      kept.damage = "a record that makes no sense";
+    const std::uint64_t end = kept_.soundBytes + kRecordOverhead + length;
+    if (!Apply(kind, covered.substr(5), size_ > end ? size_ - end : 0, kept_.runs)) {
+      Damaged("a record that makes no sense");
       break;
     }
     at += kRecordOverhead + length;
+    kept_.soundBytes = end;
   }
-  kept.soundBytes = at;
-  if (!kept.runs.empty()) kept.runs.back().lines.shrink_to_fit();
-  std::erase_if(kept.runs, [](const KeptRun& run) { return run.lines.empty(); });
-  return kept;
+  return at;
+}
+
+KeptJournal JournalReader::Finish() {
+  if (!stopped_) {
+    if (!header_)
+      kept_.damage = fed_ == 0 ? "" : "not a kept tape";
+    else if (!pending_.empty())
+      kept_.damage = "cut short";
+  }
+  if (!header_) kept_.soundBytes = 0;
+  pending_.clear();
+  if (!kept_.runs.empty()) kept_.runs.back().lines.shrink_to_fit();
+  std::erase_if(kept_.runs, [](const KeptRun& run) { return run.lines.empty(); });
+  return std::move(kept_);
 }
 
 std::string RunRecord(std::int64_t startedAt, std::string_view label) {

@@ -74,6 +74,39 @@ struct KeptJournal {
 // Reads a journal's bytes.  Never fails: whatever cannot be read is damage.
 KeptJournal ReadJournal(std::string_view bytes);
 
+// Reads a journal in pieces as they come from the disk, holding no more of
+// it than one record beyond what it restored: a journal of any length is
+// read in the memory its lines take.
+class JournalReader {
+ public:
+  // size: the whole journal's, so that a run's lines take their storage
+  // once.  readNewer: a newer version's journal is read as far as its
+  // records are ones this version knows, in place of being refused whole.
+  explicit JournalReader(std::uint64_t size, bool readNewer = false)
+      : size_(size), readNewer_(readNewer) {}
+  // The next bytes; false once the rest is damaged (more bytes change nothing).
+  bool Feed(std::string_view bytes);
+  // What was read; a record left cut short at the end is damage.
+  KeptJournal Finish();
+  // The journal was written by a newer version of the program.
+  bool Newer() const { return newer_; }
+
+ private:
+  // Takes the header and the whole records at the front of bytes; how many
+  // bytes it took.
+  std::size_t Take(std::string_view bytes);
+  void Damaged(const char* why);
+
+  std::uint64_t size_;
+  bool readNewer_;
+  KeptJournal kept_;
+  std::string pending_;  // the start of a record whose rest is still to come
+  std::uint64_t fed_ = 0;
+  bool header_ = false;
+  bool newer_ = false;
+  bool stopped_ = false;
+};
+
 // The bytes of records, for appending to a journal.
 std::string RunRecord(std::int64_t startedAt, std::string_view label = {});
 // A run's Run record and a Line record for each of its lines.

@@ -5,16 +5,19 @@
 #include <QClipboard>
 #include <QConcatenateTablesProxyModel>
 #include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -27,9 +30,11 @@
 #include "FormLayout.h"
 #include "Identity.h"
 #include "JapaneseFont.h"
+#include "KeepingNotice.h"
 #include "MathErrors.h"
 #include "MenuBarStyle.h"
 #include "NumberRow.h"
+#include "RegularFile.h"
 #include "StoredSettings.h"
 #include "TapeFile.h"
 #include "TapeFileText.h"
@@ -55,6 +60,7 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
   BuildControls();
   BuildTape();
   BuildSettings();
+  BuildKeepingNotice();
   resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
   FitDisplayWidth();
   move(kWindowPosition);
@@ -380,8 +386,8 @@ void TForm1::KeepTape(const QString& folder) {
   zumivo::KeptTapeOptions options;
   options.startedAt = QDateTime::currentSecsSinceEpoch();
   keptTape_ = std::make_unique<zumivo::KeptTape>(folder.toStdString(), options);
-  // A failed write comes in the middle of a key or a command: the box waits
-  // until that is done.
+  // A failed write comes in the middle of a key or a command: the notice
+  // waits until that is done.
   keptTape_->OnWriteStopped([this](const std::string& why) {
     QMetaObject::invokeMethod(
         this, [this, why = QString::fromStdString(why)] { ReportKeepingStopped(why); },
@@ -400,13 +406,27 @@ void TForm1::FinishRestoring() {
 }
 
 void TForm1::ReportKeepingStopped(const QString& why) {
-  zumivo::ShowException(
-      this, std::runtime_error(QStringLiteral("テープをディスクに残せなくなりました。"
-                                              "画面のテープはそのまま使えますが、"
-                                              "ここからの行は次の起動に残りません"
-                                              "（残すには テープを保存... で保存します）: %1")
-                                   .arg(why)
-                                   .toStdString()));
+  KeepingNotice1->NotKeeping(zumivo::NotKept::CannotWrite, why);
+}
+
+// At the window's foot, below the display and the tape: the window grows
+// by its height (a maximised one keeps its size), so that nothing it shows
+// is hidden by it.
+void TForm1::BuildKeepingNotice() {
+  KeepingNotice1 = new zumivo::KeepingNotice(this);
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->addWidget(KeepingNotice1, 1);
+  statusBar()->hide();
+  connect(KeepingNotice1, &zumivo::KeepingNotice::Changed, this, [this] {
+    const int before = statusBar()->isVisible() ? statusBar()->height() : 0;
+    const int margins = statusBar()->contentsMargins().left() +
+                        statusBar()->contentsMargins().right() +
+                        2 * statusBar()->layout()->spacing();
+    const int wanted = KeepingNotice1->heightForWidth(width() - margins - 8) + 4;
+    statusBar()->setFixedHeight(wanted);
+    statusBar()->show();
+    if (!isMaximized() && !isFullScreen()) resize(width(), height() - before + wanted);
+  });
 }
 
 void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
@@ -415,15 +435,17 @@ void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
   keptTape_->Follow(calculator_.GetTape());
   tapeRestored_ = true;
   emit TapeRestored();
-  if (restored.damage.empty()) return;
-  QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。")
-                    .arg(QString::fromStdString(restored.damage));
-  if (!restored.asidePath.empty())
-    why += QStringLiteral("読めなかった部分は %1 に残しました。")
-               .arg(QString::fromStdString(restored.asidePath));
-  else
-    why += QStringLiteral("テープは保存されません: %1").arg(QString::fromStdString(restored.error));
-  zumivo::ShowException(this, std::runtime_error(why.toStdString()));
+  // Told on the notice, not in a box: the reading ends while the user may
+  // be keying, and a box would take the keys.
+  if (!restored.damage.empty()) {
+    QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。")
+                      .arg(QString::fromStdString(restored.damage));
+    if (!restored.asidePath.empty())
+      why += QStringLiteral("読めなかった部分は %1 に残しました。")
+                 .arg(QString::fromStdString(restored.asidePath));
+    KeepingNotice1->Damaged(why);
+  }
+  KeepingNotice1->NotKeeping(restored.notKept, QString::fromStdString(restored.error));
 }
 
 QString TForm1::TapeText() const {
@@ -534,14 +556,11 @@ bool TForm1::OpenTapeFrom(const QString& path) {
             QStringLiteral("テープを開けませんでした（%1）: %2").arg(path, why).toStdString()));
     return false;
   };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-  if (file.size() > static_cast<qint64>(zumivo::kMaxTapeFileBytes))
-    return refuse(QStringLiteral("too large for a tape"));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
-  zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()),
-                                                   calculator_.NumberSeparators());
+  std::string why;
+  const std::string bytes = zumivo::ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                                    zumivo::kMaxTapeFileBytes, why);
+  if (!why.empty()) return refuse(QString::fromStdString(why));
+  zumivo::OpenedTape opened = zumivo::ReadTapeFile(bytes, calculator_.NumberSeparators());
   if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
   const QString name = QFileInfo(path).fileName();
   // Kept as the window shows them: the runs under their dividers' labels,

@@ -25,6 +25,10 @@ class QMenu;
 class QMenuBar;
 class QPrinter;
 
+namespace zumivo {
+class KeepingNotice;
+}
+
 class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   Q_OBJECT
 
@@ -65,6 +69,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   zumivo::TapeEditor* TapeEditor1;
   // The balloon that tells why number-row digits were not counted.
   QLabel* NumberRowHint1;
+  // The line that says this run's tape is not kept, or was found damaged.
+  zumivo::KeepingNotice* KeepingNotice1;
 
   // Event handlers.
   void Memo1KeyUp(zumivo::VirtualKey Key);
@@ -100,8 +106,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
   // Shows the tape kept in folder as history and keeps this run's tape there
   // from now on.  The kept tape is read in the background: TapeRestored()
-  // is emitted once it is shown; a damaged kept tape is then reported in a
-  // box.
+  // is emitted once it is shown; a damaged kept tape, or one that cannot be
+  // kept, is then reported on KeepingNotice1.
   void KeepTape(const QString& folder);
   bool IsTapeRestored() const { return tapeRestored_; }
 
@@ -137,8 +143,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // it whole and are kept.
   void FinishRestoring();
   void ShowRestoredTape(zumivo::RestoredTape restored);
-  // Tells the user, once, that this run's tape is no longer kept.
+  // Tells the user, on the notice, that this run's tape is no longer kept.
   void ReportKeepingStopped(const QString& why);
+  void BuildKeepingNotice();
   // What the panel shows, as text: the history, then the live tape.
   QString TapeText() const;
   // The same as a tape file: every line's exact amount, note and dividers.

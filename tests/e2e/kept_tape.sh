@@ -6,7 +6,9 @@
 # テープをクリア (answered はい) then 元に戻す (Ctrl+Z in the panel), then
 # SIGKILL: every run is back at the next start.  The disk then refusing the
 # journal's writes (the file-size limit lowered under the running program):
-# one box says so, keying goes on, and the lines kept before it come back.
+# no box opens, every key typed meanwhile reaches the total, a notice at the
+# window's foot says so, and the lines kept before it come back.  A link at
+# the journal's name is not written through.
 #
 #   tests/e2e/kept_tape.sh                    # both platforms
 #   E2E_PLATFORM=wayland tests/e2e/kept_tape.sh --one
@@ -160,23 +162,25 @@ if start_app --tape; then
   fi
   kp 1 + 2 +
   [ -n "${journal_removed:-}" ] && sleep 0.5 && rm "$journal"
-  remember_screen
-  kp 3 +
-  if box_opened; then
-    screenshot write-failed
-    pass "a failed write opens a box"
-    key Return
-    box_closed
-  else
-    fail "a failed write opens a box"
+  [ "$P" == x11 ] && height_before=$(timeout 5 xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: [0-9]*x//p')
+  # 100 pairs of 2 + typed 4 ms apart while the writes fail: a box opened
+  # by the failure would take some of them from the total.
+  typed=()
+  for _ in $(seq 100); do typed+=("${KP[2]}" "${KP[+]}"); done
+  timeout 60 xdotool key --delay 4 "${typed[@]}"
+  check "every key typed while the writes fail reaches the total" "203" "$(display)"
+  screenshot write-failed
+  if [ "$P" == x11 ]; then
+    check "no box opens when the writes fail" 1 "$(window_count)"
+    height_after=$(timeout 5 xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: [0-9]*x//p')
+    if [ "${height_after:-0}" -gt "${height_before:-0}" ]; then
+      pass "the window grows by the notice that the tape is not kept"
+    else
+      fail "the window grows by the notice that the tape is not kept" "$height_before -> $height_after"
+    fi
   fi
-  [ "$P" == wayland ] && refocus
   kp 4 +
-  check "keying goes on after the box" "10" "$(display)"
-  kp 5 +
-  sleep 0.5
-  # A box is a window of its own on X11 only; under weston the pictures say.
-  [ "$P" == x11 ] && check "the box comes once" 1 "$(window_count)"
+  check "keying goes on" "207" "$(display)"
   kill -KILL "$APP_PID"
   wait "$APP_PID" 2>/dev/null
   APP_PID=
@@ -194,6 +198,26 @@ if start_app --tape; then
   fi
   [ "$P" == x11 ] && check "no damage is found after a failed write" 1 "$(window_count)"
   screenshot kept-after-failed-write
+fi
+
+# A link at the journal's name (to a file of the user's): nothing is written
+# through it, it is left as it is, keying goes on and the notice says why.
+E2E_STATE_HOME=$(mktemp -d)
+e2e_at_exit "rm -rf '$E2E_STATE_HOME'"
+victim=$E2E_STATE_HOME/precious.txt
+echo precious >"$victim"
+mkdir -m 0700 "$E2E_STATE_HOME/zumivo"
+ln -s "$victim" "$E2E_STATE_HOME/zumivo/tape.journal"
+if start_app --tape; then
+  kp 5 + 6 +
+  check "with a link at the journal's name, keying goes on" "11" "$(display)"
+  screenshot link-refused
+  kill -KILL "$APP_PID"
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=
+  check "nothing is written through a link at the journal's name" "precious" "$(cat "$victim")"
+  check "the link is left as it is" "$victim" "$(readlink "$E2E_STATE_HOME/zumivo/tape.journal")"
+  check "nothing is put beside it" "tape.journal" "$(ls "$E2E_STATE_HOME/zumivo")"
 fi
 
 e2e_end

@@ -192,6 +192,26 @@ TEST(TapeJournal, AChangedByteEndsTheSoundPartAtItsRecord) {
   }
 }
 
+// Read in pieces of any size, as from the disk, a journal restores what it
+// restores read whole, with the same sound part and damage.
+TEST(TapeJournal, ReadInPiecesRestoresWhatItRestoresWhole) {
+  const Script s = ADay();
+  std::string damaged = s.bytes;
+  damaged[s.ends[5] + 3] ^= 0x20;
+  for (const std::string& bytes : {s.bytes, s.bytes.substr(0, s.ends[8] + 5), damaged}) {
+    const KeptJournal whole = ReadJournal(bytes);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+      JournalReader reader(bytes.size());
+      for (std::size_t at = 0; at < bytes.size(); at += piece)
+        if (!reader.Feed(std::string_view(bytes).substr(at, piece))) break;
+      const KeptJournal read = reader.Finish();
+      EXPECT_EQ(Show(read.runs), Show(whole.runs)) << "pieces of " << piece;
+      EXPECT_EQ(read.soundBytes, whole.soundBytes) << "pieces of " << piece;
+      EXPECT_EQ(read.damage, whole.damage) << "pieces of " << piece;
+    }
+  }
+}
+
 TEST(TapeJournal, ForeignAndNewerFilesRestoreNothing) {
   struct Case {
     std::string bytes;
@@ -299,6 +319,7 @@ TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
   const std::string sound = s.bytes.substr(0, s.ends[1]);
   const std::string rest = s.bytes.substr(s.ends[1], 7) + "garbage";
   fs::create_directories(folder_);
+  fs::permissions(folder_, fs::perms::owner_all);  // as the program makes it
   WriteFile(Journal(), sound + rest);
   {
     Tape tape;
@@ -315,16 +336,6 @@ TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
   const RestoredTape restored = kept.Open();
   EXPECT_EQ(restored.damage, "");
   EXPECT_EQ(Show(restored.runs), "@100 | 4014000000000000 +\n@200 | 401c000000000000 +\n");
-}
-
-TEST_F(KeptTapeFolder, ANewerJournalIsKeptAsideWhole) {
-  const std::string newer = std::string("ZUMTAPE\x07", 8) + "whatever comes";
-  fs::create_directories(folder_);
-  WriteFile(Journal(), newer);
-  KeptTape kept(folder_, At(200));
-  const RestoredTape restored = kept.Open();
-  EXPECT_EQ(ReadFile(restored.asidePath), newer);
-  EXPECT_EQ(ReadFile(Journal()), kJournalMagic);
 }
 
 TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {

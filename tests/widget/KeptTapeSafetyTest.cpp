@@ -2,20 +2,29 @@
 // failing disk: an undone テープをクリア, an opened tape, a clear made while
 // the kept tape is still being read all reach the next start; a write that
 // fails is told once and keying goes on; lines of earlier runs take no edit.
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "ActiveForm.h"
 #include "FileSizeLimit.h"
+#include "KeepingNotice.h"
 #include "KeptTapeForms.h"
 #include "Unit1.h"
 #include "WindowScript.h"
 
 using zumivo::testing::FileSizeLimit;
 using zumivo::testing::KeptTapeForms;
+
+// What a case puts at the journal's name before the start.
+using Plant = std::function<void(const QString& journal)>;
+Q_DECLARE_METATYPE(Plant)
 
 // Dividers name the minute a run started; the tests compare where they are.
 class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
@@ -34,6 +43,9 @@ class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
   void aClearWhileTheKeptTapeIsReadClearsItToo();
   void linesOfEarlierRunsTakeNoEdit();
   void aFailedWriteIsToldOnceAndKeyingGoesOn();
+  void whatStopsTheKeepingIsToldOnTheNotice_data();
+  void whatStopsTheKeepingIsToldOnTheNotice();
+  void aSecondCopySaysItKeepsNothing();
 };
 
 // Cleared, keyed on, undone: the earlier run is back on the screen and on
@@ -147,31 +159,101 @@ void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
   QCOMPARE(form->State().Sum, 5.0);
 }
 
-// The disk refuses the journal's writes from the third line on: one box
-// says so, the keys go on, the screen keeps every line, and the next start
-// shows the lines that were kept, with no damage to report.
+// The disk refuses the journal's writes from the fourth line on: the
+// notice says so, no box opens, the keys go on, the screen keeps every line,
+// and the next start shows the lines that were kept, with no damage to
+// report.
 void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
   auto form = StartForm();
   QVERIFY(form);
   Type(*form, "1 + 2 +");
+  QVERIFY(!form->KeepingNotice1->isVisible());
+  const int height = form->height();
+  const QRect display = form->Memo1->geometry();
   QFile journal(Folder() + QStringLiteral("/tape.journal"));
   {
     FileSizeLimit limit(static_cast<rlim_t>(journal.size()) + 20);
     Type(*form, "3 + 4 + 5 +");
-    QTRY_COMPARE(boxes->Seen().size(), std::size_t{1});
+    QTRY_VERIFY(form->KeepingNotice1->isVisible());
     Type(*form, "6 + 7 +");
-    QTest::qWait(50);
   }
-  QCOMPARE(boxes->Seen().size(), std::size_t{1});
-  QVERIFY2(boxes->Seen()[0].text.startsWith(QStringLiteral("テープをディスクに残せなくなりました")),
-           qPrintable(boxes->Seen()[0].text));
-  QVERIFY2(boxes->Seen()[0].text.contains(QStringLiteral("tape.journal")),
-           qPrintable(boxes->Seen()[0].text));
+  const QString notice = form->KeepingNotice1->text();
+  QVERIFY2(notice.startsWith(QStringLiteral("テープの記録に書けなくなりました")),
+           qPrintable(notice));
+  QVERIFY2(notice.contains(QStringLiteral("テープを保存...")), qPrintable(notice));
+  QVERIFY2(notice.contains(QStringLiteral("tape.journal")), qPrintable(notice));
+  QCOMPARE(form->KeepingNotice1->accessibleName(), notice);
+  // The window grew by the notice: the display and the button keep theirs.
+  QVERIFY(form->height() > height);
+  QCOMPARE(form->Memo1->geometry(), display);
+  QVERIFY(boxes->Seen().empty());
   QCOMPARE(form->State().Sum, 28.0);
   QCOMPARE(form->TapeLines().rowCount(), 7);
   form.reset();
   QCOMPARE(RowsAtNextStart(), (QStringList{"1  +", "2  +", "3  +", "──"}));
-  QCOMPARE(boxes->Seen().size(), std::size_t{1});  // no damage found
+  QVERIFY(boxes->Seen().empty());  // no damage found
+}
+
+// Each cause that keeps this run's tape from the next start is told on the
+// notice, in its own words, with what saves the tape all the same; no box
+// opens, the keys reach the total, and the earlier runs are shown when they
+// can be read.
+void KeptTapeSafetyTest::whatStopsTheKeepingIsToldOnTheNotice_data() {
+  QTest::addColumn<Plant>("plant");
+  QTest::addColumn<QString>("told");
+  QTest::addColumn<QStringList>("shown");
+  const QStringList none;
+  const QStringList earlier{"1  +", "──"};
+  QTest::newRow("a link at the journal's name") << Plant([](const QString& journal) {
+    QFile::link(journal + QStringLiteral(".target"), journal);
+  }) << QStringLiteral("安全でない") << none;
+  QTest::newRow("a FIFO at the journal's name")
+      << Plant([](const QString& journal) { mkfifo(QFile::encodeName(journal).constData(), 0600); })
+      << QStringLiteral("安全でない") << none;
+  QTest::newRow("a folder at the journal's name")
+      << Plant([](const QString& journal) { QDir().mkpath(journal); })
+      << QStringLiteral("開けません") << none;
+  QTest::newRow("a newer version's journal") << Plant([](const QString& journal) {
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(7)) return;
+    file.write("\x02", 1);
+  }) << QStringLiteral("新しい版の Zumivo") << earlier;
+}
+
+void KeptTapeSafetyTest::whatStopsTheKeepingIsToldOnTheNotice() {
+  QFETCH(Plant, plant);
+  QFETCH(QString, told);
+  QFETCH(QStringList, shown);
+  QVERIFY(KeepRun("1 +"));
+  const QString journal = Folder() + QStringLiteral("/tape.journal");
+  if (shown.isEmpty()) QVERIFY(QFile::remove(journal));
+  plant(journal);
+  auto form = StartForm();
+  QVERIFY(form);
+  QVERIFY(form->KeepingNotice1->isVisible());
+  const QString notice = form->KeepingNotice1->text();
+  QVERIFY2(notice.contains(told), qPrintable(notice));
+  QVERIFY2(notice.contains(QStringLiteral("次の起動に残りません")), qPrintable(notice));
+  QVERIFY2(notice.contains(QStringLiteral("テープを保存...")), qPrintable(notice));
+  QCOMPARE(form->KeepingNotice1->accessibleName(), notice);
+  QCOMPARE(Rows(*form), shown);
+  Type(*form, "2 + 3 +");
+  QCOMPARE(form->State().Sum, 5.0);
+  QVERIFY(boxes->Seen().empty());
+}
+
+// A second copy of the program started while the first keeps the tape.
+void KeptTapeSafetyTest::aSecondCopySaysItKeepsNothing() {
+  QVERIFY(KeepRun("1 +"));
+  auto first = StartForm();
+  QVERIFY(first);
+  auto second = StartForm();
+  QVERIFY(second);
+  QVERIFY(!first->KeepingNotice1->isVisible());
+  QVERIFY(second->KeepingNotice1->isVisible());
+  QVERIFY2(second->KeepingNotice1->text().contains(QStringLiteral("ほかに起動している Zumivo")),
+           qPrintable(second->KeepingNotice1->text()));
+  QCOMPARE(Rows(*second), (QStringList{"1  +", "──"}));
 }
 
 QTEST_MAIN(KeptTapeSafetyTest)

@@ -1,13 +1,17 @@
 // The kept tape in the window: the earlier runs above a divider each, a
-// damaged kept tape reported in a box with what could be read still shown,
+// damaged kept tape reported on the notice with what could be read still shown,
 // and テープをクリア asking before it removes the earlier runs.
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 
 #include "ActiveForm.h"
+#include "KeepingNotice.h"
 #include "KeptTapeForms.h"
 #include "StoredSettings.h"
 #include "Unit1.h"
@@ -83,9 +87,12 @@ void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
   journal.close();
   auto form = StartForm();
   QVERIFY(form);
-  QTRY_COMPARE(boxes->Seen().size(), std::size_t{1});
-  QVERIFY2(boxes->Seen()[0].text.contains(QStringLiteral("tape.journal.damaged-")),
-           qPrintable(boxes->Seen()[0].text));
+  QVERIFY(form->KeepingNotice1->isVisible());
+  QVERIFY2(form->KeepingNotice1->text().contains(QStringLiteral("tape.journal.damaged-")),
+           qPrintable(form->KeepingNotice1->text()));
+  QCOMPARE(form->KeepingNotice1->accessibleName(), form->KeepingNotice1->text());
+  QVERIFY(form->KeepingNotice1->IsKeeping());
+  QVERIFY(boxes->Seen().empty());
   QCOMPARE(Rows(*form).size(), 2);
   QCOMPARE(Rows(*form).first(), QStringLiteral("5  +"));
 }
@@ -179,6 +186,23 @@ void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
     QVERIFY(boxes->Seen()[0].text.startsWith(QStringLiteral("テープを開けませんでした")));
     QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
   }
+  // What is no regular file is refused at once: a FIFO with no writer would
+  // block the window for good, /dev/zero never ends.
+  const QString fifo = FilePath(QStringLiteral("fifo.txt"));
+  QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString folder = FilePath(QStringLiteral("folder.txt"));
+  QVERIFY(QDir().mkpath(folder));
+  QStringList rows{QStringLiteral("9  +")};
+  for (const QString& special : {fifo, QStringLiteral("/dev/zero"), folder}) {
+    boxes->Forget();
+    QVERIFY(!form->OpenTapeFrom(special));
+    QCOMPARE(boxes->Seen().size(), std::size_t{1});
+    QVERIFY2(boxes->Seen()[0].text.contains(special), qPrintable(boxes->Seen()[0].text));
+    QCOMPARE(Rows(*form), rows);
+    Type(*form, "1 +");  // the window answers after it
+    rows << QStringLiteral("1  +");
+  }
+  QCOMPARE(form->State().Sum, 12.0);
 }
 
 // The earlier runs are written as the live tape is: with the decimals the
