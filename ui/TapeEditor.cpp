@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUndoCommand>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "CorrectionBox.h"
+#include "KeypadTyping.h"
 #include "ModalBox.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
@@ -225,6 +227,7 @@ void TapeEditor::EditNote(int row) {
   box.setWindowTitle(window_.windowTitle());
   box.setLabelText(QStringLiteral("メモ:"));
   box.setTextValue(NoteOf(calculator_.GetTape(), static_cast<std::size_t>(row)));
+  TypeKeypadDigits(box.findChild<QLineEdit*>(), calculator_.NumberSeparators().Decimal());
   if (RunModal(box) != QDialog::Accepted) return;
   SetNote(row, box.textValue());
 }

@@ -37,6 +37,8 @@ class TapeEditsWindowTest : public QObject {
   void correctionByKeyboardOnly();
   void boxRefusesWhatIsNoAmount_data();
   void boxRefusesWhatIsNoAmount();
+  void boxesTakeTheKeypadWhateverNumLockSays_data();
+  void boxesTakeTheKeypadWhateverNumLockSays();
   void resultLinesSayWhyTheyCannotBeCorrected();
   void deleteNoteUndoAndRedo();
 
@@ -233,6 +235,40 @@ void TapeEditsWindowTest::boxRefusesWhatIsNoAmount() {
   box.accept();
   QCOMPARE(box.result(), int(QDialog::Accepted));
   QCOMPARE(box.Amount(), pasted ? -1234.5 : 1234.5);
+}
+
+// Keypad keys as they come with NumLock on and off: keypad 1, 2, the decimal
+// key and 5 type "12" and the box's decimal separator and "5" either way,
+// in the amount and in the note.
+void TapeEditsWindowTest::boxesTakeTheKeypadWhateverNumLockSays_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<char>("decimal");
+  QTest::addColumn<QString>("typed");
+  const QList<int> on{Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5};
+  const QList<int> off{Qt::Key_End, Qt::Key_Down, Qt::Key_Delete, Qt::Key_Clear};
+  QTest::newRow("NumLock on") << on << '.' << "12.5";
+  QTest::newRow("NumLock off") << off << '.' << "12.5";
+  QTest::newRow("NumLock off, decimal comma") << off << ',' << "12,5";
+  QTest::newRow("comma layout's decimal key") << QList<int>{Qt::Key_Comma} << '.' << ".";
+}
+
+void TapeEditsWindowTest::boxesTakeTheKeypadWhateverNumLockSays() {
+  QFETCH(QList<int>, keys);
+  QFETCH(char, decimal);
+  QFETCH(QString, typed);
+  CorrectionBox box(QStringLiteral("5"), QStringLiteral("x"), false,
+                    Separators(decimal == ',' ? "." : ",", decimal), form.get());
+  box.show();
+  for (QLineEdit* edit : {box.AmountEdit(), box.NoteEdit()}) {
+    edit->setFocus();
+    edit->clear();
+    for (const int key : keys) QTest::keyClick(edit, Qt::Key(key), Qt::KeypadModifier);
+    QCOMPARE(edit->text(), typed);
+  }
+  // The main keyboard's keys are left alone: Delete deletes.
+  QTest::keyClick(box.NoteEdit(), Qt::Key_Home);
+  QTest::keyClick(box.NoteEdit(), Qt::Key_Delete);
+  QCOMPARE(box.NoteEdit()->text(), typed.mid(1));
 }
 
 void TapeEditsWindowTest::resultLinesSayWhyTheyCannotBeCorrected() {
