@@ -84,6 +84,7 @@ DisplayMemo::DisplayMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  setUndoRedoEnabled(false);
   QTextOption option = document()->defaultTextOption();
   option.setAlignment(Qt::AlignRight);
   document()->setDefaultTextOption(option);
@@ -139,7 +140,7 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   const bool handled = ReportFailures(this, [&] {
     if (OnKeyDown) OnKeyDown(key);
   });
-  if (!handled) {
+  if (!handled || e->matches(QKeySequence::Cut)) {
     e->accept();
     return;
   }
@@ -208,10 +209,15 @@ bool DisplayMemo::canInsertFromMimeData(const QMimeData*) const {
 
 void DisplayMemo::insertFromMimeData(const QMimeData*) {}
 
-// The box's own menu, with the Paste command in place of its paste.
+// The box's own menu, with the Paste command in place of its paste, and
+// without the edits the calculator would not read.
 void DisplayMemo::contextMenuEvent(QContextMenuEvent* e) {
   QMenu* menu = createStandardContextMenu(e->pos());
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const char* unread : {"edit-undo", "edit-redo", "edit-cut", "edit-delete"}) {
+    if (QAction* own = menu->findChild<QAction*>(QString::fromLatin1(unread)))
+      menu->removeAction(own);
+  }
   if (QAction* own = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
     if (pasteCommand_) menu->insertAction(own, pasteCommand_);
     menu->removeAction(own);

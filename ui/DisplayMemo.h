@@ -24,6 +24,11 @@
 // out.  The box keeps at most kMaxPastedCharacters of a pasted text it lays
 // out.
 //
+// The box's own edits that would change its text without the calculator
+// reading it are not offered: it keeps no undo (Ctrl+Z and Ctrl+Y are the
+// tape's 元に戻す and やり直し), and cuts and deletes no selection (its
+// menu has no 切り取り or 削除, and Ctrl+X does nothing).
+//
 // Every text that enters the box goes through the Paste command, which
 // reads it as a number and shows what it read: the box's own paste routes
 // run it (Shift+Insert is a menu shortcut, the context menu's 貼り付け is
@@ -79,6 +84,7 @@ class DisplayMemo final : public QPlainTextEdit {
   void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
   // Key combinations that belong to the window's menu, never to the box.
   void SetMenuShortcuts(QList<QKeySequence> shortcuts) { menuShortcuts_ = std::move(shortcuts); }
+  void AddMenuShortcuts(const QList<QKeySequence>& shortcuts) { menuShortcuts_ += shortcuts; }
 
   // The whole text as UTF-8, lines joined by CR LF (a pending paste included).
   std::string Utf8Text() const;

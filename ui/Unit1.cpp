@@ -279,7 +279,8 @@ void TForm1::BuildTape() {
           [this] { Memo1->setFocus(Qt::OtherFocusReason); });
 
   TapeEditor1 = new zumivo::TapeEditor(calculator_, *TapeList1, *this);
-  Edit5->insertAction(N4, TapeEditor1->Correct1);
+  Edit5->insertActions(N4, {TapeEditor1->Correct1, TapeEditor1->Undo1, TapeEditor1->Redo1});
+  Memo1->AddMenuShortcuts(TapeEditor1->Undo1->shortcuts() + TapeEditor1->Redo1->shortcuts());
 
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));

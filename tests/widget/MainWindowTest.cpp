@@ -178,7 +178,9 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       {form->TapeOpen1, "テープを開く...", ""},
       {form->TapePrint1, "テープを印刷...", ""},
       {form->TapeClear1, "テープをクリア", ""},
-      {form->TapeEditor1->Correct1, "訂正...", ""},
+      {form->TapeEditor1->Correct1, "訂正...\tF2", ""},
+      {form->TapeEditor1->Undo1, "元に戻す", "Ctrl+Z"},
+      {form->TapeEditor1->Redo1, "やり直し", "Ctrl+Shift+Z"},
       {form->N4, "", ""},
       {form->Tape1, "テープ", "Ctrl+T"},
   };
@@ -191,8 +193,11 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
       QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
       QVERIFY(item.action->isVisible());
-      // 訂正... waits for a line with a keyed amount to be selected.
-      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1);
+      // 訂正... waits for a line with a keyed amount to be selected, 元に戻す
+      // and やり直し for an edit of the tape.
+      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1 &&
+                                             item.action != form->TapeEditor1->Undo1 &&
+                                             item.action != form->TapeEditor1->Redo1);
     }
   };
   compare(form->MainMenu1->actions(), bar);

@@ -304,27 +304,31 @@ void TapeEditsWindowTest::deleteNoteUndoAndRedo() {
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
   form->TapeEditor1->ClearTape();
   QCOMPARE(form->TapeLines().rowCount(), 0);
-  // Ctrl+Z in the display is the display's own: nothing is undone.  (Undo
-  // and redo are chords, which the key scripts do not say.)
-  const auto undo = [] {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  // 元に戻す and やり直し undo and redo the tape's edits from the display as from the
+  // panel: Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.  (Chords, which the key
+  // scripts do not say.)
+  const auto chord = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    return [=] { QTest::keyClick(QApplication::focusWidget(), key, modifiers); };
   };
-  const auto redo = [] {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
-                    Qt::ControlModifier | Qt::ShiftModifier);
-  };
+  const auto undo = chord(Qt::Key_Z, Qt::ControlModifier);
+  const auto redo = chord(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  const auto redoY = chord(Qt::Key_Y, Qt::ControlModifier);
+  QVERIFY(form->TapeEditor1->Undo1->isEnabled());
+  QVERIFY(!form->TapeEditor1->Redo1->isEnabled());
   form->Memo1->setFocus();
-  undo();
-  QCOMPARE(form->TapeLines().rowCount(), 0);
-  form->TapeList1->setFocus();
   undo();  // the clearing
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
+  QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("42"));
+  QVERIFY(form->TapeEditor1->Redo1->isEnabled());
+  form->TapeList1->setFocus();
   undo();  // the deletion
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\t切手\n"));
   QCOMPARE(form->State().Sum, 82.0);
   undo();  // the note
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\n"));
   redo();
-  redo();
+  form->Memo1->setFocus();
+  redoY();
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
   QCOMPARE(form->State().Sum, 42.0);
   form->TapeCopy1->trigger();
