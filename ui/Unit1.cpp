@@ -532,13 +532,14 @@ bool TForm1::OpenTapeFrom(const QString& path) {
     zumivo::ShowException(
         this,
         std::runtime_error(
-            QStringLiteral("テープを開けませんでした（%1）: %2").arg(path, why).toStdString()));
+            QStringLiteral("テープを開けませんでした（%1）: %2。").arg(path, why).toStdString()));
     return false;
   };
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
   if (file.size() > static_cast<qint64>(zumivo::kMaxTapeFileBytes))
-    return refuse(QStringLiteral("too large for a tape"));
+    return refuse(QString::fromUtf8(zumivo::kTooLargeForATape.data(),
+                                    qsizetype(zumivo::kTooLargeForATape.size())));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
   zumivo::OpenedTape opened = zumivo::ReadTapeFile(std::string_view(bytes.data(), bytes.size()),
