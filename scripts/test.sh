@@ -57,6 +57,9 @@ tests/e2e/locales.sh
 echo "== end-to-end: the window's title bar on Wayland"
 tests/e2e/wayland_frame.sh
 
+echo "== end-to-end: Escapes out of the menu bar"
+tests/e2e/menu_keys.sh
+
 echo "== Debian package"
 scripts/package.sh
 

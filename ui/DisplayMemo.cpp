@@ -103,6 +103,15 @@ quint32 DisplayMemo::PressId(const QKeyEvent& event) {
 }
 
 bool DisplayMemo::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    const bool fromMenu = std::exchange(backFromMenu_, false);
+    if (fromMenu && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      // Its release finds no press here, so it is no key stroke either.
+      if (e->type() == QEvent::ShortcutOverride) backFromMenu_ = true;
+      e->accept();
+      return true;
+    }
+  }
   // Every press that comes here passes by, Tab and menu shortcuts included.
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     const auto& key = *static_cast<QKeyEvent*>(e);
@@ -192,6 +201,7 @@ void DisplayMemo::focusOutEvent(QFocusEvent* e) {
 }
 
 void DisplayMemo::focusInEvent(QFocusEvent* e) {
+  backFromMenu_ = e->reason() == Qt::MenuBarFocusReason || e->reason() == Qt::PopupFocusReason;
   setPalette(QPalette());  // the inherited colours, the selection's included
   QPlainTextEdit::focusInEvent(e);
 }

@@ -15,6 +15,12 @@
 //
 // A failure in OnKeyDown is reported and the box does not apply that key.
 //
+// An Escape that is the first key after the menu bar or a menu gave the
+// keyboard back is taken as one more step out of the menu, not as a key
+// stroke: how many Escapes a menu needs (one for the bar, one more for an
+// open menu) cannot be seen, and a clear of the total must not come of
+// counting them wrong.
+//
 // Pasting: the Paste command fetches the clipboard's UTF-8 bytes first (a
 // failed transfer throws before anything changes), then PasteClipboardText
 // keeps them pending, not laid out (laying out a long line costs time
@@ -127,6 +133,7 @@ class DisplayMemo final : public QPlainTextEdit {
   static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
+  bool backFromMenu_ = false;  // no key pressed since a menu gave the keyboard back
   char keypadDecimal_ = '.';
   // Keys whose press came here, by PressId, with the key each counts as.
   QHash<quint32, VirtualKey> down_;

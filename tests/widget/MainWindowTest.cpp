@@ -60,6 +60,8 @@ class MainWindowTest : public QObject {
   void arithmeticFailureShowsTheExceptionBox();
   void heldKeyComesUpOnce();
   void keyThatWentDownElsewhereIsNoKeyStroke();
+  void escapeBackFromAMenuIsNoKeyStroke_data();
+  void escapeBackFromAMenuIsNoKeyStroke();
   void keyComesUpAfterNumLockChanged();
   void keypadAsTheWaylandPlatformReportsIt_data();
   void keypadAsTheWaylandPlatformReportsIt();
@@ -425,6 +427,34 @@ void MainWindowTest::heldKeyComesUpOnce() {
 // Enter on the Total button clicks it, and the focus goes back to the
 // display before Enter comes up; Enter that closed the exception box comes
 // up in the display too.  Neither may act as the display's Enter.
+// The first Escape after the menu bar or a menu gave the display the
+// keyboard back is one more step out of the menu; any other key first, or
+// the keyboard back from elsewhere, and Escape clears as ever.
+void MainWindowTest::escapeBackFromAMenuIsNoKeyStroke_data() {
+  QTest::addColumn<int>("reason");
+  QTest::addColumn<QString>("between");
+  QTest::addColumn<double>("sum");
+  QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason) << "" << 7.0;
+  QTest::newRow("menu") << int(Qt::PopupFocusReason) << "" << 7.0;
+  QTest::newRow("menu, then a key") << int(Qt::PopupFocusReason) << "Home" << 0.0;
+  QTest::newRow("a box") << int(Qt::ActiveWindowFocusReason) << "" << 0.0;
+  QTest::newRow("Tab") << int(Qt::TabFocusReason) << "" << 0.0;
+}
+
+void MainWindowTest::escapeBackFromAMenuIsNoKeyStroke() {
+  QFETCH(int, reason);
+  QFETCH(QString, between);
+  QFETCH(double, sum);
+  Type("7 +");
+  form->Button1->setFocus();
+  form->Memo1->setFocus(Qt::FocusReason(reason));
+  if (!between.isEmpty()) Type(between.toStdString());
+  Type("Esc");
+  QCOMPARE(form->State().Sum, sum);
+  Type("Esc");
+  QCOMPARE(form->State().Sum, 0.0);
+}
+
 void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   Type("1 2 +");
   form->Button1->setFocus();
