@@ -29,6 +29,7 @@
 #include "JapaneseFont.h"
 #include "MathErrors.h"
 #include "MenuBarStyle.h"
+#include "ModalBox.h"
 #include "NumberRow.h"
 #include "StoredSettings.h"
 #include "TapeFile.h"
@@ -439,6 +440,7 @@ void TForm1::TapeSave1Click() {
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("テープを保存"), QStringLiteral("テープ.txt"),
       QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  zumivo::GiveKeyboardBack(*Memo1);
   if (!path.isEmpty()) SaveTapeTo(path);
 }
 
@@ -517,12 +519,14 @@ void TForm1::TapePrint1Click() {
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* p) { PrintTapeOn(*p); });
   preview.exec();
+  zumivo::GiveKeyboardBack(*Memo1);
 }
 
 void TForm1::TapeOpen1Click() {
   const QString path = QFileDialog::getOpenFileName(
       this, QStringLiteral("テープを開く"), QString(),
       QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  zumivo::GiveKeyboardBack(*Memo1);
   if (!path.isEmpty()) OpenTapeFrom(path);
 }
 

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "ActiveForm.h"
@@ -60,6 +61,7 @@ class MainWindowTest : public QObject {
   void arithmeticFailureShowsTheExceptionBox();
   void heldKeyComesUpOnce();
   void keyThatWentDownElsewhereIsNoKeyStroke();
+  void displayHasTheKeyboardAfterQtsDialogs();
   void escapeBackFromAMenuIsNoKeyStroke_data();
   void escapeBackFromAMenuIsNoKeyStroke();
   void keyComesUpAfterNumLockChanged();
@@ -427,6 +429,26 @@ void MainWindowTest::heldKeyComesUpOnce() {
 // Enter on the Total button clicks it, and the focus goes back to the
 // display before Enter comes up; Enter that closed the exception box comes
 // up in the display too.  Neither may act as the display's Enter.
+// Qt's own file and print dialogs, cancelled: the window is active again and
+// the display has the keyboard (on a bare X server nothing else gives it
+// back).
+void MainWindowTest::displayHasTheKeyboardAfterQtsDialogs() {
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  closer.start(10);
+  for (QAction* item : {form->TapeSave1, form->TapeOpen1, form->TapePrint1}) {
+    form->Button1->setFocus();
+    item->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    QTRY_VERIFY2(QApplication::focusWidget() == form->Memo1, qPrintable(item->text()));
+  }
+}
+
 // The first Escape after the menu bar or a menu gave the display the
 // keyboard back is one more step out of the menu; any other key first, or
 // the keyboard back from elsewhere, and Escape clears as ever.
