@@ -12,7 +12,8 @@
 # machine hits both alike.  A client stays connected to the X server
 # throughout (tests/e2e/lib.sh), as a desktop's window manager does: a bare
 # server would reset after each run, and the next program would wait for
-# it.  Prints the medians and the ratios zumivo / bare window, and zumivo's
+# it.  Both programs load Qt's default Wayland buffer integration (EGL),
+# which the program keeps for its title bar.  Prints the medians and the ratios zumivo / bare window, and zumivo's
 # memory on Wayland over its memory on X11.  Not part of the test suite.
 #
 #   bench/startup.sh [RUNS]                # default 9 runs each

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "TapeFileText.h"
 #include "UniqueFd.h"
 
 namespace zumivo {
@@ -31,7 +32,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     return {};
   }
   if (static_cast<std::uint64_t>(info.st_size) > limit) {
-    why = "テープにしては大きすぎます";
+    why = kTooLargeForATape;
     return {};
   }
   std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
@@ -49,7 +50,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     at += static_cast<std::size_t>(got);
   }
   if (at > limit) {
-    why = "テープにしては大きすぎます";
+    why = kTooLargeForATape;
     return {};
   }
   bytes.resize(at);

@@ -139,9 +139,9 @@ std::vector<std::string_view> Split(std::string_view line, char by) {
 // One tape line from its four columns; "" or why it is no tape line.
 std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra) {
   const std::vector<std::string_view> columns = Split(text, '\t');
-  if (columns.size() != 4) return "not four tab-separated columns";
+  if (columns.size() != 4) return "タブで区切られた 4 つの列がありません";
   const std::vector<std::string_view> exact = Split(columns[3], '/');
-  if (!ReadHex(exact[0], line.amount)) return "no exact amount in the fourth column";
+  if (!ReadHex(exact[0], line.amount)) return "4 列目に正確な金額がありません";
   bool known = false;
   for (const TapeMark mark : kMarks) {
     if (MarkText(mark) != columns[1]) continue;
@@ -150,12 +150,12 @@ std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra
     known = true;
     break;
   }
-  if (!known) return "an unknown mark";
+  if (!known) return "知らない記号があります";
   extra = {};
-  if (!UnescapeNote(columns[2], extra.note)) return "a note with a broken escape";
+  if (!UnescapeNote(columns[2], extra.note)) return "メモのエスケープが壊れています";
   for (std::size_t i = IsFailure(line.mark) ? 2 : 1; i < exact.size(); ++i) {
     if (exact[i].substr(0, 4) != "was:" || !ReadHex(exact[i].substr(4), extra.originalAmount))
-      return "an unknown addition to the exact amount";
+      return "正確な金額に知らない追記があります";
     extra.corrected = true;
   }
   return {};
@@ -180,15 +180,15 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& se
   double total = 0;
   for (std::size_t i = 0; i < run.lines.size(); ++i) {
     const TapeLine& line = run.lines[i];
-    const std::string where = "line " + std::to_string(firstLine + i);
+    const std::string where = std::to_string(firstLine + i) + " 行目";
     if ((line.mark == TapeMark::Total || line.mark == TapeMark::TotalCleared) &&
         std::bit_cast<std::uint64_t>(line.amount) != std::bit_cast<std::uint64_t>(total))
-      out.push_back(where + ": the total " + FormatDisplay(line.amount, separators) +
-                    ", the lines above add up to " + FormatDisplay(total, separators));
+      out.push_back(where + ": 合計は " + FormatDisplay(line.amount, separators) +
+                    " ですが、上の行を足すと " + FormatDisplay(total, separators) + " です");
     try {
       total = TotalAfter(total, line);
     } catch (const EMathError&) {
-      out.push_back(where + ": the lines above overflow");
+      out.push_back(where + ": 上の行の合計があふれます");
       return;
     }
   }
@@ -230,11 +230,11 @@ bool RunningTotal(const std::vector<TapeLine>& lines, double& total) {
 OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
   OpenedTape opened;
   if (text.size() > kMaxTapeFileBytes) {
-    opened.refusal = "too large for a tape";
+    opened.refusal = kTooLargeForATape;
     return opened;
   }
   if (text.empty() || text.back() != '\n') {
-    opened.refusal = text.empty() ? "empty" : "cut short (its last line is not whole)";
+    opened.refusal = text.empty() ? "空のファイルです" : "最後の行が途中で切れています";
     return opened;
   }
   text.remove_suffix(1);
@@ -256,12 +256,12 @@ OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
     TapeLineExtra extra;
     if (const std::string why = ReadLine(row, line, extra); !why.empty()) {
       opened = {};
-      opened.refusal = "line " + std::to_string(lineNumber) + ": " + why;
+      opened.refusal = std::to_string(lineNumber) + " 行目: " + why;
       return opened;
     }
     if (!ShownUnderSomeDecimals(line, separators, Split(row, '\t')[0]))
-      opened.disagreements.push_back("line " + std::to_string(lineNumber) +
-                                     ": the amount shown is not " + AmountShown(line, separators));
+      opened.disagreements.push_back(std::to_string(lineNumber) + " 行目: 表示された金額が " +
+                                     AmountShown(line, separators) + " ではありません");
     if (extra.corrected || !extra.note.empty()) run.extras[run.lines.size()] = std::move(extra);
     run.lines.push_back(line);
   }

@@ -39,12 +39,16 @@ struct OpenedTape {
   // last run's label is "" when no divider followed it.
   std::vector<KeptRun> runs;
   std::vector<std::string> labels;
-  std::string refusal;                     // why the file is no tape; "" when it is
-  std::vector<std::string> disagreements;  // lines whose figures do not add up
+  // Why the file is no tape, "" when it is; and the lines whose figures do
+  // not add up.  Each a Japanese clause without a closing stop, for the
+  // window to put into its sentence.
+  std::string refusal;
+  std::vector<std::string> disagreements;
 };
 
 // Larger files are refused: no day's tape comes near.
 inline constexpr std::size_t kMaxTapeFileBytes = 256u << 20;
+inline constexpr std::string_view kTooLargeForATape = "テープとしては大きすぎます";
 
 OpenedTape ReadTapeFile(std::string_view text, const Separators& separators);
 

@@ -54,6 +54,12 @@ tests/e2e/number_row.sh
 echo "== end-to-end: separators of French and Swiss German locales"
 tests/e2e/locales.sh
 
+echo "== end-to-end: the window's title bar on Wayland"
+tests/e2e/wayland_frame.sh
+
+echo "== end-to-end: Escapes out of the menu bar"
+tests/e2e/menu_keys.sh
+
 echo "== Debian package"
 scripts/package.sh
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "KeypadTyping.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
 #include "Separators.h"
@@ -23,6 +24,7 @@ CorrectionBox::CorrectionBox(const QString& amount, const QString& note, bool ne
   amount_->selectAll();
   note_ = new QLineEdit(note, this);
   note_->setObjectName(QStringLiteral("Note"));
+  for (QLineEdit* edit : {amount_, note_}) TypeKeypadDigits(edit, separators.Decimal());
   refusal_ = new QLabel(this);
   refusal_->setObjectName(QStringLiteral("Refusal"));
   refusal_->setWordWrap(true);

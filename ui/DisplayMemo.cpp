@@ -84,6 +84,7 @@ DisplayMemo::DisplayMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  setUndoRedoEnabled(false);
   QTextOption option = document()->defaultTextOption();
   option.setAlignment(Qt::AlignRight);
   document()->setDefaultTextOption(option);
@@ -102,6 +103,15 @@ quint32 DisplayMemo::PressId(const QKeyEvent& event) {
 }
 
 bool DisplayMemo::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    const bool fromMenu = std::exchange(backFromMenu_, false);
+    if (fromMenu && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      // Its release finds no press here, so it is no key stroke either.
+      if (e->type() == QEvent::ShortcutOverride) backFromMenu_ = true;
+      e->accept();
+      return true;
+    }
+  }
   // Every press that comes here passes by, Tab and menu shortcuts included.
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     const auto& key = *static_cast<QKeyEvent*>(e);
@@ -139,7 +149,7 @@ void DisplayMemo::keyPressEvent(QKeyEvent* e) {
   const bool handled = ReportFailures(this, [&] {
     if (OnKeyDown) OnKeyDown(key);
   });
-  if (!handled) {
+  if (!handled || e->matches(QKeySequence::Cut)) {
     e->accept();
     return;
   }
@@ -191,6 +201,7 @@ void DisplayMemo::focusOutEvent(QFocusEvent* e) {
 }
 
 void DisplayMemo::focusInEvent(QFocusEvent* e) {
+  backFromMenu_ = e->reason() == Qt::MenuBarFocusReason || e->reason() == Qt::PopupFocusReason;
   setPalette(QPalette());  // the inherited colours, the selection's included
   QPlainTextEdit::focusInEvent(e);
 }
@@ -208,10 +219,15 @@ bool DisplayMemo::canInsertFromMimeData(const QMimeData*) const {
 
 void DisplayMemo::insertFromMimeData(const QMimeData*) {}
 
-// The box's own menu, with the Paste command in place of its paste.
+// The box's own menu, with the Paste command in place of its paste, and
+// without the edits the calculator would not read.
 void DisplayMemo::contextMenuEvent(QContextMenuEvent* e) {
   QMenu* menu = createStandardContextMenu(e->pos());
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const char* unread : {"edit-undo", "edit-redo", "edit-cut", "edit-delete"}) {
+    if (QAction* own = menu->findChild<QAction*>(QString::fromLatin1(unread)))
+      menu->removeAction(own);
+  }
   if (QAction* own = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
     if (pasteCommand_) menu->insertAction(own, pasteCommand_);
     menu->removeAction(own);

@@ -15,6 +15,12 @@
 //
 // A failure in OnKeyDown is reported and the box does not apply that key.
 //
+// An Escape that is the first key after the menu bar or a menu gave the
+// keyboard back is taken as one more step out of the menu, not as a key
+// stroke: how many Escapes a menu needs (one for the bar, one more for an
+// open menu) cannot be seen, and a clear of the total must not come of
+// counting them wrong.
+//
 // Pasting: the Paste command fetches the clipboard's UTF-8 bytes first (a
 // failed transfer throws before anything changes), then PasteClipboardText
 // keeps them pending, not laid out (laying out a long line costs time
@@ -23,6 +29,11 @@
 // with the result, and only a failed read, which places the caret, lays it
 // out.  The box keeps at most kMaxPastedCharacters of a pasted text it lays
 // out.
+//
+// The box's own edits that would change its text without the calculator
+// reading it are not offered: it keeps no undo (Ctrl+Z and Ctrl+Y are the
+// tape's 元に戻す and やり直し), and cuts and deletes no selection (its
+// menu has no 切り取り or 削除, and Ctrl+X does nothing).
 //
 // Every text that enters the box goes through the Paste command, which
 // reads it as a number and shows what it read: the box's own paste routes
@@ -79,6 +90,7 @@ class DisplayMemo final : public QPlainTextEdit {
   void SetKeypadDecimal(char decimal) { keypadDecimal_ = decimal; }
   // Key combinations that belong to the window's menu, never to the box.
   void SetMenuShortcuts(QList<QKeySequence> shortcuts) { menuShortcuts_ = std::move(shortcuts); }
+  void AddMenuShortcuts(const QList<QKeySequence>& shortcuts) { menuShortcuts_ += shortcuts; }
 
   // The whole text as UTF-8, lines joined by CR LF (a pending paste included).
   std::string Utf8Text() const;
@@ -121,6 +133,7 @@ class DisplayMemo final : public QPlainTextEdit {
   static QString LaidOutPart(std::string_view utf8);
 
   QList<QKeySequence> menuShortcuts_;
+  bool backFromMenu_ = false;  // no key pressed since a menu gave the keyboard back
   char keypadDecimal_ = '.';
   // Keys whose press came here, by PressId, with the key each counts as.
   QHash<quint32, VirtualKey> down_;

@@ -159,10 +159,4 @@ void ReleaseDisplayCheck() {
   heldConnection = nullptr;
 }
 
-bool QtWillTryWayland() {
-  for (const std::string& platform : PlatformsToTry())
-    if (platform.starts_with("wayland")) return true;
-  return false;
-}
-
 }  // namespace zumivo

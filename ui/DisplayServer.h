@@ -24,7 +24,4 @@ std::string WhyNoDisplay();
 // Called once the application object exists; does nothing otherwise.
 void ReleaseDisplayCheck();
 
-// Whether Qt will try a Wayland platform first or after another.
-bool QtWillTryWayland();
-
 }  // namespace zumivo

@@ -14,7 +14,8 @@ QString ExceptionBoxText(std::string_view message) {
     // Back over UTF-8 continuation bytes to the last character's first byte.
     std::size_t last = text.size() - 1;
     while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
-    if (static_cast<unsigned char>(text[last]) > '.') text += '.';
+    // The program's own Japanese sentences end in their own full stop.
+    if (static_cast<unsigned char>(text[last]) > '.' && !text.ends_with("。")) text += '.';
   }
   return QString::fromStdString(text);
 }

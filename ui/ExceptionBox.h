@@ -16,8 +16,10 @@ namespace zumivo {
 
 // The box's text: the message, with "." appended when its last character is
 // above "." in code order (its first byte compared, so every letter, digit
-// and multi-byte character gets one; ".", ")", " " and the like do not).
+// and multi-byte character gets one; ".", ")", " " and the like do not),
+// except a Japanese full stop "。", which ends a sentence already.
 //   "浮動小数点数のオーバーフロー" -> "浮動小数点数のオーバーフロー."
+//   "…に残しました。" -> "…に残しました。"
 //   "Bad value (7)" -> "Bad value (7)"
 //   ""              -> ""
 QString ExceptionBoxText(std::string_view message);

@@ -14,4 +14,10 @@ int RunModal(QDialog& box) {
   return result;
 }
 
+void GiveKeyboardBack(QWidget& focus) {
+  if (!focus.window()->isVisible()) return;
+  focus.window()->activateWindow();
+  focus.setFocus(Qt::ActiveWindowFocusReason);
+}
+
 }  // namespace zumivo

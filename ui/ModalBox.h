@@ -5,9 +5,14 @@
 #pragma once
 
 class QDialog;
+class QWidget;
 
 namespace zumivo {
 
 int RunModal(QDialog& box);
+
+// After a dialog Qt ran itself (the file and print dialogs): the window
+// active again and the keyboard in `focus`, as RunModal leaves them.
+void GiveKeyboardBack(QWidget& focus);
 
 }  // namespace zumivo

@@ -12,15 +12,15 @@
 #include "QtTranslations.h"
 #include "Separators.h"
 #include "Unit1.h"
-#include "WaylandRaster.h"
 #include "X11AutoRepeat.h"
 
 namespace zumivo {
 
 std::string PrepareDisplay() {
-  if (std::string why = WhyNoDisplay(); !why.empty()) return why;
-  if (QtWillTryWayland()) DrawWaylandWindowsInSharedMemory();
-  return {};
+  // On Wayland Qt's own EGL buffer integration stays: Qt 6.4 draws the
+  // window's title bar and frame only where a client buffer integration is
+  // loaded, and weston and GNOME draw none themselves.
+  return WhyNoDisplay();
 }
 
 Separators SetUpApplication() {

@@ -15,8 +15,7 @@ struct CommandLine;
 
 // Before the application object exists, with the environment Qt will read:
 // empty when a window can be opened, else the one-line reason why not (no
-// display server, or a platform Qt does not have).  On Wayland, also makes
-// Qt draw into shared memory without loading the graphics stack.
+// display server, or a platform Qt does not have).
 std::string PrepareDisplay();
 
 // Once the application object exists, before the first window: the display

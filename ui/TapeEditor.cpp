@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "CorrectionBox.h"
+#include "KeypadTyping.h"
 #include "ModalBox.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
@@ -144,9 +145,12 @@ QString RefusalText(TapeEditRefusal why) {
 
 TapeEditor::TapeEditor(Calculator& calculator, TapePanel& panel, QWidget& window)
     : QObject(&window), calculator_(calculator), panel_(panel), window_(window) {
-  Correct1 = new QAction(QStringLiteral("訂正..."), this);
+  // F2 and Delete are the panel's own keys (TapePanel), shown beside the
+  // items after a tab: as shortcuts of the window they would take Delete
+  // (clear entry) from the display.
+  Correct1 = new QAction(QStringLiteral("訂正...\tF2"), this);
   Correct1->setObjectName(QStringLiteral("Correct1"));
-  Delete1 = new QAction(QStringLiteral("削除"), this);
+  Delete1 = new QAction(QStringLiteral("削除\tDelete"), this);
   Delete1->setObjectName(QStringLiteral("Delete1"));
   Note1 = new QAction(QStringLiteral("メモ..."), this);
   Note1->setObjectName(QStringLiteral("Note1"));
@@ -161,14 +165,12 @@ TapeEditor::TapeEditor(Calculator& calculator, TapePanel& panel, QWidget& window
   });
   Undo1->setText(QStringLiteral("元に戻す"));
   Redo1->setText(QStringLiteral("やり直し"));
-  // Only while the panel has the focus: in the display, Ctrl+Z is the
-  // display's.
+  // The window's shortcuts, in the display too: the display keeps no undo
+  // of its own, which would change its text without the calculator reading
+  // it.
   Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  for (QAction* action : {Undo1, Redo1}) {
-    action->setShortcutContext(Qt::WidgetShortcut);
-    panel_.addAction(action);
-  }
+  Redo1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
   connect(Correct1, &QAction::triggered, this, [this] { Correct(panel_.CurrentLine()); });
   connect(Delete1, &QAction::triggered, this, [this] { Delete(panel_.CurrentLine()); });
@@ -238,6 +240,7 @@ void TapeEditor::EditNote(int row) {
   box.setWindowTitle(window_.windowTitle());
   box.setLabelText(QStringLiteral("メモ:"));
   box.setTextValue(NoteOf(calculator_.GetTape(), static_cast<std::size_t>(row)));
+  TypeKeypadDigits(box.findChild<QLineEdit*>(), calculator_.NumberSeparators().Decimal());
   if (RunModal(box) != QDialog::Accepted) return;
   SetNote(row, box.textValue());
 }

@@ -33,6 +33,7 @@
 #include "KeepingNotice.h"
 #include "MathErrors.h"
 #include "MenuBarStyle.h"
+#include "ModalBox.h"
 #include "NumberRow.h"
 #include "RegularFile.h"
 #include "StoredSettings.h"
@@ -285,7 +286,8 @@ void TForm1::BuildTape() {
           [this] { Memo1->setFocus(Qt::OtherFocusReason); });
 
   TapeEditor1 = new zumivo::TapeEditor(calculator_, *TapeList1, *this);
-  Edit5->insertAction(N4, TapeEditor1->Correct1);
+  Edit5->insertActions(N4, {TapeEditor1->Correct1, TapeEditor1->Undo1, TapeEditor1->Redo1});
+  Memo1->AddMenuShortcuts(TapeEditor1->Undo1->shortcuts() + TapeEditor1->Redo1->shortcuts());
 
   TapePopup1 = new QMenu(this);
   TapePopup1->setObjectName(QStringLiteral("TapePopup1"));
@@ -460,6 +462,7 @@ void TForm1::TapeSave1Click() {
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("テープを保存"), QStringLiteral("テープ.txt"),
       QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  zumivo::GiveKeyboardBack(*Memo1);
   if (!path.isEmpty()) SaveTapeTo(path);
 }
 
@@ -538,12 +541,14 @@ void TForm1::TapePrint1Click() {
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* p) { PrintTapeOn(*p); });
   preview.exec();
+  zumivo::GiveKeyboardBack(*Memo1);
 }
 
 void TForm1::TapeOpen1Click() {
   const QString path = QFileDialog::getOpenFileName(
       this, QStringLiteral("テープを開く"), QString(),
       QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+  zumivo::GiveKeyboardBack(*Memo1);
   if (!path.isEmpty()) OpenTapeFrom(path);
 }
 
@@ -553,7 +558,7 @@ bool TForm1::OpenTapeFrom(const QString& path) {
     zumivo::ShowException(
         this,
         std::runtime_error(
-            QStringLiteral("テープを開けませんでした（%1）: %2").arg(path, why).toStdString()));
+            QStringLiteral("テープを開けませんでした（%1）: %2。").arg(path, why).toStdString()));
     return false;
   };
   std::string why;

@@ -3,6 +3,7 @@
 // are named by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -81,28 +82,35 @@ TEST(TapeFileText, ACorrectedLineKeepsTheAmountFirstKeyed) {
   EXPECT_EQ(extra.note, "fixed");
 }
 
+bool HasAsciiLetters(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 TEST(TapeFileText, WhatIsNoWholeTapeIsRefusedWhole) {
   const struct {
     std::string text;
     const char* refusal;
   } cases[] = {
-      {"", "empty"},
-      {"12\t+\t\t4028000000000000", "cut short (its last line is not whole)"},
-      {"12\t+\t\t4028000000000000\n5\t+\t\t40140000", "cut short (its last line is not whole)"},
-      {"Dear diary,\n", "line 1: not four tab-separated columns"},
-      {"12\t+\t\n", "line 1: not four tab-separated columns"},
+      {"", "空のファイルです"},
+      {"12\t+\t\t4028000000000000", "最後の行が途中で切れています"},
+      {"12\t+\t\t4028000000000000\n5\t+\t\t40140000", "最後の行が途中で切れています"},
+      {"Dear diary,\n", "1 行目: タブで区切られた 4 つの列がありません"},
+      {"12\t+\t\n", "1 行目: タブで区切られた 4 つの列がありません"},
       {"12\t+\t\t4028000000000000\n12\t+\t\tzz28000000000000\n",
-       "line 2: no exact amount in the fourth column"},
-      {"12\t?\t\t4028000000000000\n", "line 1: an unknown mark"},
-      {"0\t!\t\t0000000000000000\n", "line 1: an unknown mark"},
-      {"12\t+\ta\\q\t4028000000000000\n", "line 1: a note with a broken escape"},
-      {"12\t+\t\t4028000000000000/bogus\n", "line 1: an unknown addition to the exact amount"},
-      {std::string(kMaxTapeFileBytes + 1, '\n'), "too large for a tape"},
+       "2 行目: 4 列目に正確な金額がありません"},
+      {"12\t?\t\t4028000000000000\n", "1 行目: 知らない記号があります"},
+      {"0\t!\t\t0000000000000000\n", "1 行目: 知らない記号があります"},
+      {"12\t+\ta\\q\t4028000000000000\n", "1 行目: メモのエスケープが壊れています"},
+      {"12\t+\t\t4028000000000000/bogus\n", "1 行目: 正確な金額に知らない追記があります"},
+      {std::string(kMaxTapeFileBytes + 1, '\n'), "テープとしては大きすぎます"},
   };
   for (const auto& c : cases) {
     const OpenedTape opened = ReadTapeFile(c.text, Separators{});
     EXPECT_EQ(opened.refusal, c.refusal) << c.text.substr(0, 80);
     EXPECT_TRUE(opened.runs.empty()) << c.text.substr(0, 80);
+    // The window shows the reason inside a Japanese sentence.
+    EXPECT_FALSE(HasAsciiLetters(opened.refusal)) << opened.refusal;
   }
 }
 
@@ -153,9 +161,9 @@ TEST(TapeFileText, FiguresThatDoNotAddUpAreNamedByLine) {
   const OpenedTape opened = ReadTapeFile(text, Separators{});
   ASSERT_EQ(opened.refusal, "");
   EXPECT_EQ(opened.disagreements,
-            (std::vector<std::string>{"line 2: the amount shown is not 21",
-                                      "line 3: the total 30, the lines above add up to 31",
-                                      "line 4: the total 30, the lines above add up to 31"}));
+            (std::vector<std::string>{"2 行目: 表示された金額が 21 ではありません",
+                                      "3 行目: 合計は 30 ですが、上の行を足すと 31 です",
+                                      "4 行目: 合計は 30 ですが、上の行を足すと 31 です"}));
 }
 
 // A tape saved under one numeric convention and opened under another: the

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "ActiveForm.h"
@@ -60,6 +61,9 @@ class MainWindowTest : public QObject {
   void arithmeticFailureShowsTheExceptionBox();
   void heldKeyComesUpOnce();
   void keyThatWentDownElsewhereIsNoKeyStroke();
+  void displayHasTheKeyboardAfterQtsDialogs();
+  void escapeBackFromAMenuIsNoKeyStroke_data();
+  void escapeBackFromAMenuIsNoKeyStroke();
   void keyComesUpAfterNumLockChanged();
   void keypadAsTheWaylandPlatformReportsIt_data();
   void keypadAsTheWaylandPlatformReportsIt();
@@ -178,7 +182,9 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       {form->TapeOpen1, "テープを開く...", ""},
       {form->TapePrint1, "テープを印刷...", ""},
       {form->TapeClear1, "テープをクリア", ""},
-      {form->TapeEditor1->Correct1, "訂正...", ""},
+      {form->TapeEditor1->Correct1, "訂正...\tF2", ""},
+      {form->TapeEditor1->Undo1, "元に戻す", "Ctrl+Z"},
+      {form->TapeEditor1->Redo1, "やり直し", "Ctrl+Shift+Z"},
       {form->N4, "", ""},
       {form->Tape1, "テープ", "Ctrl+T"},
   };
@@ -191,8 +197,11 @@ void MainWindowTest::partsAreTheOnesDescribed() {
       QCOMPARE(item.action->text(), QString::fromUtf8(item.text));
       QCOMPARE(item.action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
       QVERIFY(item.action->isVisible());
-      // 訂正... waits for a line with a keyed amount to be selected.
-      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1);
+      // 訂正... waits for a line with a keyed amount to be selected, 元に戻す
+      // and やり直し for an edit of the tape.
+      QCOMPARE(item.action->isEnabled(), item.action != form->TapeEditor1->Correct1 &&
+                                             item.action != form->TapeEditor1->Undo1 &&
+                                             item.action != form->TapeEditor1->Redo1);
     }
   };
   compare(form->MainMenu1->actions(), bar);
@@ -420,6 +429,54 @@ void MainWindowTest::heldKeyComesUpOnce() {
 // Enter on the Total button clicks it, and the focus goes back to the
 // display before Enter comes up; Enter that closed the exception box comes
 // up in the display too.  Neither may act as the display's Enter.
+// Qt's own file and print dialogs, cancelled: the window is active again and
+// the display has the keyboard (on a bare X server nothing else gives it
+// back).
+void MainWindowTest::displayHasTheKeyboardAfterQtsDialogs() {
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  closer.start(10);
+  for (QAction* item : {form->TapeSave1, form->TapeOpen1, form->TapePrint1}) {
+    form->Button1->setFocus();
+    item->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    QTRY_VERIFY2(QApplication::focusWidget() == form->Memo1, qPrintable(item->text()));
+  }
+}
+
+// The first Escape after the menu bar or a menu gave the display the
+// keyboard back is one more step out of the menu; any other key first, or
+// the keyboard back from elsewhere, and Escape clears as ever.
+void MainWindowTest::escapeBackFromAMenuIsNoKeyStroke_data() {
+  QTest::addColumn<int>("reason");
+  QTest::addColumn<QString>("between");
+  QTest::addColumn<double>("sum");
+  QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason) << "" << 7.0;
+  QTest::newRow("menu") << int(Qt::PopupFocusReason) << "" << 7.0;
+  QTest::newRow("menu, then a key") << int(Qt::PopupFocusReason) << "Home" << 0.0;
+  QTest::newRow("a box") << int(Qt::ActiveWindowFocusReason) << "" << 0.0;
+  QTest::newRow("Tab") << int(Qt::TabFocusReason) << "" << 0.0;
+}
+
+void MainWindowTest::escapeBackFromAMenuIsNoKeyStroke() {
+  QFETCH(int, reason);
+  QFETCH(QString, between);
+  QFETCH(double, sum);
+  Type("7 +");
+  form->Button1->setFocus();
+  form->Memo1->setFocus(Qt::FocusReason(reason));
+  if (!between.isEmpty()) Type(between.toStdString());
+  Type("Esc");
+  QCOMPARE(form->State().Sum, sum);
+  Type("Esc");
+  QCOMPARE(form->State().Sum, 0.0);
+}
+
 void MainWindowTest::keyThatWentDownElsewhereIsNoKeyStroke() {
   Type("1 2 +");
   form->Button1->setFocus();

@@ -38,6 +38,8 @@ class TapeEditsWindowTest : public QObject {
   void correctionByKeyboardOnly();
   void boxRefusesWhatIsNoAmount_data();
   void boxRefusesWhatIsNoAmount();
+  void boxesTakeTheKeypadWhateverNumLockSays_data();
+  void boxesTakeTheKeypadWhateverNumLockSays();
   void resultLinesSayWhyTheyCannotBeCorrected();
   void deleteNoteUndoAndRedo();
   void correctionUndoneAndRedone();
@@ -241,6 +243,40 @@ void TapeEditsWindowTest::boxRefusesWhatIsNoAmount() {
   QCOMPARE(box.Amount(), pasted ? -1234.5 : 1234.5);
 }
 
+// Keypad keys as they come with NumLock on and off: keypad 1, 2, the decimal
+// key and 5 type "12" and the box's decimal separator and "5" either way,
+// in the amount and in the note.
+void TapeEditsWindowTest::boxesTakeTheKeypadWhateverNumLockSays_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<char>("decimal");
+  QTest::addColumn<QString>("typed");
+  const QList<int> on{Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5};
+  const QList<int> off{Qt::Key_End, Qt::Key_Down, Qt::Key_Delete, Qt::Key_Clear};
+  QTest::newRow("NumLock on") << on << '.' << "12.5";
+  QTest::newRow("NumLock off") << off << '.' << "12.5";
+  QTest::newRow("NumLock off, decimal comma") << off << ',' << "12,5";
+  QTest::newRow("comma layout's decimal key") << QList<int>{Qt::Key_Comma} << '.' << ".";
+}
+
+void TapeEditsWindowTest::boxesTakeTheKeypadWhateverNumLockSays() {
+  QFETCH(QList<int>, keys);
+  QFETCH(char, decimal);
+  QFETCH(QString, typed);
+  CorrectionBox box(QStringLiteral("5"), QStringLiteral("x"), false,
+                    Separators(decimal == ',' ? "." : ",", decimal), form.get());
+  box.show();
+  for (QLineEdit* edit : {box.AmountEdit(), box.NoteEdit()}) {
+    edit->setFocus();
+    edit->clear();
+    for (const int key : keys) QTest::keyClick(edit, Qt::Key(key), Qt::KeypadModifier);
+    QCOMPARE(edit->text(), typed);
+  }
+  // The main keyboard's keys are left alone: Delete deletes.
+  QTest::keyClick(box.NoteEdit(), Qt::Key_Home);
+  QTest::keyClick(box.NoteEdit(), Qt::Key_Delete);
+  QCOMPARE(box.NoteEdit()->text(), typed.mid(1));
+}
+
 void TapeEditsWindowTest::resultLinesSayWhyTheyCannotBeCorrected() {
   boxes = std::make_unique<ModalBoxCatcher>();
   form->Tape1->trigger();
@@ -274,27 +310,31 @@ void TapeEditsWindowTest::deleteNoteUndoAndRedo() {
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
   form->TapeEditor1->ClearTape();
   QCOMPARE(form->TapeLines().rowCount(), 0);
-  // Ctrl+Z in the display is the display's own: nothing is undone.  (Undo
-  // and redo are chords, which the key scripts do not say.)
-  const auto undo = [] {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  // 元に戻す and やり直し undo and redo the tape's edits from the display as from the
+  // panel: Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.  (Chords, which the key
+  // scripts do not say.)
+  const auto chord = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    return [=] { QTest::keyClick(QApplication::focusWidget(), key, modifiers); };
   };
-  const auto redo = [] {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
-                    Qt::ControlModifier | Qt::ShiftModifier);
-  };
+  const auto undo = chord(Qt::Key_Z, Qt::ControlModifier);
+  const auto redo = chord(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  const auto redoY = chord(Qt::Key_Y, Qt::ControlModifier);
+  QVERIFY(form->TapeEditor1->Undo1->isEnabled());
+  QVERIFY(!form->TapeEditor1->Redo1->isEnabled());
   form->Memo1->setFocus();
-  undo();
-  QCOMPARE(form->TapeLines().rowCount(), 0);
-  form->TapeList1->setFocus();
   undo();  // the clearing
+  QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
+  QCOMPARE(QString::fromStdString(form->Text()), QStringLiteral("42"));
+  QVERIFY(form->TapeEditor1->Redo1->isEnabled());
+  form->TapeList1->setFocus();
   undo();  // the deletion
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\t切手\n"));
   QCOMPARE(form->State().Sum, 82.0);
   undo();  // the note
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n40\t+\n2\t+\n"));
   redo();
-  redo();
+  form->Memo1->setFocus();
+  redoY();
   QCOMPARE(form->TapeLines().PlainText(), QStringLiteral("40\t+\n2\t+\t切手\n"));
   QCOMPARE(form->State().Sum, 42.0);
   form->TapeCopy1->trigger();

@@ -64,6 +64,7 @@ class TrustedTotalsWindowTest : public QObject {
   void decimalsShowOnDisplayTapeAndClipboard();
   void displayFitsEachSettingsWidestText();
   void contextMenuPasteIsThePasteCommand();
+  void displayOffersNoEditTheCalculatorWouldNotRead();
   void shiftInsertIsThePasteCommandWithItsLimit();
   void middleClickAndDropsAreRefused();
 
@@ -267,6 +268,39 @@ void TrustedTotalsWindowTest::contextMenuPasteIsThePasteCommand() {
   QCOMPARE(DisplayOf(*form), QStringLiteral("100"));
   TypeInto(*form, "+");
   QCOMPARE(form->State().Sum, 105.0);  // the pasted total, then the repeated 5
+}
+
+// The display's own undo, redo, cut and delete would change its text
+// without the calculator reading it (100 +, 2 5, Ctrl+Z once left the
+// display empty and + still added 25): none of them is offered.
+void TrustedTotalsWindowTest::displayOffersNoEditTheCalculatorWouldNotRead() {
+  QVERIFY(InstallQtJapaneseTranslations());
+  TypeInto(*form, "1 0 0 + 2 5");
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          form->Memo1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(form->Memo1->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu);
+  for (QAction* item : menu->actions()) {
+    for (const char* unread : {"edit-undo", "edit-redo", "edit-cut", "edit-delete"})
+      QVERIFY2(item->objectName() != QLatin1String(unread), unread);
+  }
+  menu->close();
+  // Chords, which the key scripts do not say.
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> chords[] = {
+      {Qt::Key_Z, Qt::ControlModifier},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+      {Qt::Key_Y, Qt::ControlModifier},
+      {Qt::Key_X, Qt::ControlModifier},
+  };
+  for (const auto& [key, modifiers] : chords) {
+    form->Memo1->selectAll();
+    QTest::keyClick(form->Memo1, key, modifiers);
+    QVERIFY2(DisplayOf(*form) == QStringLiteral("25"),
+             qPrintable(QKeySequence(key | modifiers).toString()));
+  }
+  TypeInto(*form, "+");
+  QCOMPARE(form->State().Sum, 125.0);
 }
 
 void TrustedTotalsWindowTest::shiftInsertIsThePasteCommandWithItsLimit() {

@@ -113,6 +113,8 @@ void WindowPartsTest::exceptionBoxText_data() {
   QTest::newRow("digit") << QByteArray("code 7") << QStringLiteral("code 7.");
   QTest::newRow("slash, just above") << QByteArray("a/") << QStringLiteral("a/.");
   QTest::newRow("full stop") << QByteArray("Done.") << QStringLiteral("Done.");
+  QTest::newRow("Japanese full stop") << QByteArray("読めなかった部分は /tmp/x に残しました。")
+                                      << QStringLiteral("読めなかった部分は /tmp/x に残しました。");
   QTest::newRow("closing parenthesis") << QByteArray("Bad (7)") << QStringLiteral("Bad (7)");
   QTest::newRow("minus, just below") << QByteArray("a-") << QStringLiteral("a-");
   QTest::newRow("exclamation") << QByteArray("Stop!") << QStringLiteral("Stop!");
