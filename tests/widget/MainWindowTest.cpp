@@ -433,6 +433,7 @@ void MainWindowTest::heldKeyComesUpOnce() {
 // the display has the keyboard (on a bare X server nothing else gives it
 // back).
 void MainWindowTest::displayHasTheKeyboardAfterQtsDialogs() {
+  const ExpectedBox closedByTheTest;
   QTimer closer;
   connect(&closer, &QTimer::timeout, [] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
