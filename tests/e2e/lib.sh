@@ -161,12 +161,16 @@ e2e_input_read() {
   done
   if [ -z "$x" ]; then
     rm -f "$picture"
-    echo "# no plain corner of weston's screen to move the pointer to"
+    echo "# no plain corner of weston's screen to move the pointer to" >&2
     return 1
   fi
   timeout 5 xdotool mousemove --window "$win" "$x" "$y"
   e2e_pointer_drawn() { e2e_screenshot "$win" "$picture" && ! e2e_corner_plain "$picture" "$x" "$y"; }
-  e2e_retry 100 e2e_pointer_drawn || echo "# weston did not draw the pointer at $x,$y"
+  if ! e2e_retry 100 e2e_pointer_drawn; then
+    rm -f "$picture"
+    echo "# weston did not draw the pointer at $x,$y" >&2
+    return 1
+  fi
   rm -f "$picture"
 }
 
