@@ -171,6 +171,8 @@ open_tape_menu() {
 # with the clipboard before the next step replaces it (the owner of a paste
 # not yet read would be gone, and the paste with it).  A paste that leaves
 # the display as it was (or opens a box) is for the checks after to judge.
+# The caret's blink changes no more pixels than the display is high (one
+# column); a digit changes more.
 display_picture() {  # display_picture FILE: the display's inside alone
   local whole="$ARTIFACTS/$P-whole.png"
   e2e_screenshot "$WID" "$whole" && convert "$whole" -crop "${DW}x${DH}+${DX}+${DY}" +repage "$1"
@@ -179,7 +181,7 @@ display_redrawn() {
   display_picture "$ARTIFACTS/$P-display-now.png" || return 1
   local differing
   differing=$(compare -metric AE "$ARTIFACTS/$P-display-before.png" "$ARTIFACTS/$P-display-now.png" null: 2>&1 | cut -d' ' -f1)
-  [ "${differing%.*}" -gt 0 ] 2>/dev/null
+  [ "${differing%.*}" -gt "$DH" ] 2>/dev/null
 }
 paste() {
   display_picture "$ARTIFACTS/$P-display-before.png"
