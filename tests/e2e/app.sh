@@ -183,7 +183,7 @@ display_redrawn() {
   differing=$(compare -metric AE "$ARTIFACTS/$P-display-before.png" "$ARTIFACTS/$P-display-now.png" null: 2>&1 | cut -d' ' -f1)
   [ "${differing%.*}" -gt "$DH" ] 2>/dev/null
 }
-paste() {
+paste_clipboard() {
   display_picture "$ARTIFACTS/$P-display-before.png"
   key ctrl+v
   retry 50 display_redrawn || echo "# the display did not change after Ctrl+V"

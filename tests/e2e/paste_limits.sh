@@ -78,13 +78,13 @@ else
   fresh
   kp 1 5 +
   owner_gone
-  paste
+  paste_clipboard
   check "the compositor's copy of a text whose owner quit pastes" "42" "$(display)"
 fi
 
 fresh
 set_clipboard 1,234.5
-paste
+paste_clipboard
 check "a short text still pastes" "1,234.5" "$(display)"
 
 e2e_end

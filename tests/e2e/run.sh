@@ -121,14 +121,14 @@ kp 2 +
 check "Tab moves the focus to the button and back; keys on the button are lost" "3" "$(display)"
 
 set_clipboard "1,234.5"
-paste
+paste_clipboard
 check "ctrl+v pastes the clipboard as the total" "1,234.5" "$(display)"
 key Delete
 kp 1 +
 check "the pasted number is the running total" "1,235.5" "$(display)"
 
 set_clipboard --file ui/icons/zumivo-32.png image/png
-paste
+paste_clipboard
 check "a clipboard without text pastes as 0" "0" "$(display)"
 
 # A 100 MB clipboard: read whole, at once.
