@@ -35,9 +35,11 @@ display_seen() {
   read -r DX DY DW DH < <(e2e_display_box "$ARTIFACTS/$P-locate.png")
   [ -n "${DH:-}" ] && [ "$DH" -gt 10 ]
 }
+# The click reaches the program before any key sent after it (the X server,
+# and weston, pass them on in order); a wl-copy or wl-paste that would take
+# the keyboard focus first waits until weston has read it (e2e_input_read).
 click_at() {  # click_at X Y, in the picture's coordinates
   timeout 5 xdotool mousemove --window "$WID" "$1" "$2" click 1
-  sleep 0.2
 }
 click_total() { click_at $((DX - 30)) $((DY + 10)); }
 click_version_item() { click_at $((DX + 43)) $((DY - 18)); }
@@ -85,7 +87,6 @@ start_app() {  # start_app [OPTION...]
   retry 300 display_seen || { echo "the window did not appear (no display seen)"; return 1; }
   timeout 5 xdotool windowfocus --sync "$WID"
   if [ "$P" == wayland ]; then refocus; fi
-  sleep 0.2
 }
 
 # Ends the program if it still runs (a script's own restarts, and its end).
@@ -140,12 +141,11 @@ box_opened() {
   if [ "$P" == x11 ]; then
     retry 50 at_least_windows 2 || return 1
     BOX=$(visible_windows | grep -vx "$WID" | head -1)
-    sleep 0.3
     timeout 5 xdotool windowfocus --sync "$BOX" 2>/dev/null
   else
+    # Drawn means mapped, and weston gives a window it maps the focus.
     retry 50 screen_changed || return 1
     BOX=$WID
-    sleep 0.3
   fi
 }
 box_closed() {
@@ -156,6 +156,37 @@ box_closed() {
     cp "$ARTIFACTS/$P-now.png" "$BEFORE_BOX"
     retry 50 screen_changed && display_seen
   fi
+}
+
+# The tape panel's context menu, opened by a right click on the panel (under
+# the display: client (6, 36), 150 px high) and shown; the copy command is
+# its first item.
+open_tape_menu() {
+  remember_screen
+  timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
+  retry 50 screen_changed
+}
+
+# Paste, and the display redrawn with what it read: the program is done
+# with the clipboard before the next step replaces it (the owner of a paste
+# not yet read would be gone, and the paste with it).  A paste that leaves
+# the display as it was (or opens a box) is for the checks after to judge.
+# The caret's blink changes no more pixels than the display is high (one
+# column); a digit changes more.
+display_picture() {  # display_picture FILE: the display's inside alone
+  local whole="$ARTIFACTS/$P-whole.png"
+  e2e_screenshot "$WID" "$whole" && convert "$whole" -crop "${DW}x${DH}+${DX}+${DY}" +repage "$1"
+}
+display_redrawn() {
+  display_picture "$ARTIFACTS/$P-display-now.png" || return 1
+  local differing
+  differing=$(compare -metric AE "$ARTIFACTS/$P-display-before.png" "$ARTIFACTS/$P-display-now.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${differing%.*}" -gt "$DH" ] 2>/dev/null
+}
+paste_clipboard() {
+  display_picture "$ARTIFACTS/$P-display-before.png"
+  key ctrl+v
+  retry 50 display_redrawn || echo "# the display did not change after Ctrl+V"
 }
 
 # The digits OCR reads on the display must be the digits the display holds.

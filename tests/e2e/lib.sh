@@ -132,6 +132,48 @@ e2e_ocr_display_digits() {  # e2e_ocr_display_digits FILE OUT_PREFIX
   tesseract "$2.png" - --psm 7 -c tessedit_char_whitelist=0123456789.,-E+ 2>/dev/null | tr -cd '0-9'
 }
 
+# --- input read ---------------------------------------------------------------
+# Wayland: weston reads the keys and clicks that xdotool sends to its X
+# window in its own time, and a wl-copy or wl-paste started meanwhile takes
+# the keyboard focus first: what weston had not read yet went to that tool
+# instead of the program (under load a paste check once read a stray "+").
+# A pointer move sent after them is read after them, so once weston draws
+# the pointer at its new place it has passed every earlier key and click on
+# to the program.  The pointer goes to a corner of weston's screen that only
+# the plain background covers (a window there could change it meanwhile).
+E2E_CORNERS=("30 30" "994 30" "30 660" "994 660")
+e2e_corner_plain() {  # e2e_corner_plain PICTURE X Y: background only there
+  case $(convert "$1" -crop "16x16+$2+$3" +repage -unique-colors -format '%w %[pixel:p{0,0}]' info: 2>/dev/null) in
+    "1 gray(96)" | "1 srgb(96,96,96)") return 0 ;;
+    *) return 1 ;;
+  esac
+}
+e2e_input_read() {
+  [ "$E2E_PLATFORM" == wayland ] || return 0
+  local win picture corner x= y=
+  win=$(e2e_weston_window) || return 1
+  picture=$(mktemp --suffix=.ppm)
+  e2e_screenshot "$win" "$picture"
+  for corner in "${E2E_CORNERS[@]}"; do
+    read -r x y <<<"$corner"
+    e2e_corner_plain "$picture" "$x" "$y" && break
+    x=
+  done
+  if [ -z "$x" ]; then
+    rm -f "$picture"
+    echo "# no plain corner of weston's screen to move the pointer to" >&2
+    return 1
+  fi
+  timeout 5 xdotool mousemove --window "$win" "$x" "$y"
+  e2e_pointer_drawn() { e2e_screenshot "$win" "$picture" && ! e2e_corner_plain "$picture" "$x" "$y"; }
+  if ! e2e_retry 100 e2e_pointer_drawn; then
+    rm -f "$picture"
+    echo "# weston did not draw the pointer at $x,$y" >&2
+    return 1
+  fi
+  rm -f "$picture"
+}
+
 # --- the clipboard ------------------------------------------------------------
 # wl-copy and wl-paste need the keyboard focus on weston (it has no protocol
 # for clipboard managers), so each takes it for a moment; e2e_refocus gives
@@ -140,6 +182,7 @@ E2E_REFOCUS=:
 
 e2e_clipboard_get() {
   if [ "$E2E_PLATFORM" == wayland ]; then
+    e2e_input_read
     timeout 5 wl-paste --no-newline 2>/dev/null
     $E2E_REFOCUS
   else
@@ -154,6 +197,7 @@ e2e_clipboard_set() {  # e2e_clipboard_set TEXT | e2e_clipboard_set --file FILE 
   local type=text/plain
   [ "$1" == "--file" ] && type=$3
   if [ "$E2E_PLATFORM" == wayland ]; then
+    e2e_input_read
     if [ "$1" == "--file" ]; then
       wl-copy --foreground --type "$type" <"$2" >/dev/null 2>&1 &
     else

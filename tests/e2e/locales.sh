@@ -41,7 +41,7 @@ for row in "fr_FR $'\u202f' ," "de_CH ’ ."; do
   key Escape
   check "$locale: Escape clears the display" "" "$(display)"
   set_clipboard "$shown"
-  key ctrl+v
+  paste_clipboard
   check "$locale: the copied text pastes back as the same number" "$shown" "$(display)"
   key Delete
   kp 1 +

@@ -54,11 +54,20 @@ text_past_the_limit() {
   set_clipboard --file "$BIG_FILE" text/plain
 }
 
+# X11: the server drops a quit owner's selection and tells the program in
+# the same step, before any key sent later; once no owner answers, the
+# program has heard.  Wayland: weston offers its own copy in its place, and
+# the program hears of it when it next has the focus.
+clipboard_unowned() { ! timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1; }
+clipboard_is() { [ "$(clipboard)" == "$1" ]; }
 owner_gone() {
   set_clipboard 42
   e2e_clipboard_stop
-  sleep 0.5  # the program hears of the change
-  $E2E_REFOCUS
+  if [ "$P" == x11 ]; then
+    retry 50 clipboard_unowned || echo "# the clipboard still has an owner"
+  else
+    retry 50 clipboard_is 42 || echo "# weston offers no copy of the text"
+  fi
 }
 
 refused_paste text_past_the_limit
@@ -69,13 +78,13 @@ else
   fresh
   kp 1 5 +
   owner_gone
-  key ctrl+v
+  paste_clipboard
   check "the compositor's copy of a text whose owner quit pastes" "42" "$(display)"
 fi
 
 fresh
 set_clipboard 1,234.5
-key ctrl+v
+paste_clipboard
 check "a short text still pastes" "1,234.5" "$(display)"
 
 e2e_end

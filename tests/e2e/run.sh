@@ -104,6 +104,9 @@ check "the focus is back in the display after Total" "4" "$(display)"
 fresh
 kp 5
 timeout 5 xdotool keydown "${KP[+]}"
+# Time itself is what this step needs: a hold long enough for the X
+# server's auto-repeat to start (it does after 660 ms), whose repeats the
+# program must ignore.
 sleep 1
 timeout 5 xdotool keyup "${KP[+]}"
 key Right
@@ -118,14 +121,14 @@ kp 2 +
 check "Tab moves the focus to the button and back; keys on the button are lost" "3" "$(display)"
 
 set_clipboard "1,234.5"
-key ctrl+v
+paste_clipboard
 check "ctrl+v pastes the clipboard as the total" "1,234.5" "$(display)"
 key Delete
 kp 1 +
 check "the pasted number is the running total" "1,235.5" "$(display)"
 
 set_clipboard --file ui/icons/zumivo-32.png image/png
-key ctrl+v
+paste_clipboard
 check "a clipboard without text pastes as 0" "0" "$(display)"
 
 # A 100 MB clipboard: read whole, at once.
@@ -167,10 +170,18 @@ if box_opened; then
   screenshot exception-box
   key Return
   # Enter comes up in the main window after the box is gone: it must not
-  # run the failing + again and open another box.
-  sleep 0.5
-  if box_closed; then pass "Enter closes the exception box for good"
-  else fail "Enter closes the exception box for good"; fi
+  # run the failing + again and open another box.  A Copy sent after it is
+  # answered once the program has taken the key-up, and a second box would
+  # be open by then.
+  if box_closed; then
+    cp "$ARTIFACTS/$P-now.png" "$BEFORE_BOX"
+    display >/dev/null
+    if [ "$P" == x11 ]; then exactly_windows 1; else ! screen_changed; fi &&
+      pass "Enter closes the exception box for good" ||
+      fail "Enter closes the exception box for good" "a box opened again"
+  else
+    fail "Enter closes the exception box for good"
+  fi
 else
   fail "a division by zero opens a box"
 fi
@@ -259,11 +270,8 @@ if start_app --tape; then
   done
   check "keys reach the display while the tape is shown" "-16" "$(display)"
   screenshot main-with-tape
-  # The panel lies under the display: client (6, 36), 150 px high, where the
-  # display's inside starts at client (57, 9).
   set_clipboard "$CLIP_MARK"
-  timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
-  sleep 0.5
+  open_tape_menu || fail "a right click on the tape opens its menu"
   key Down Return
   retry 20 copied
   got_tape=$(clipboard)

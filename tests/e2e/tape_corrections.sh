@@ -23,21 +23,18 @@ key Tab Tab Home
 remember_screen
 key F2
 retry 20 box_opened || fail "F2 in the panel opens the correction box"
-sleep 0.3
 key BackSpace
 timeout 5 xdotool type --delay 50 "1254"
 key Tab
 timeout 5 xdotool type --delay 50 "stamps"
 key Return
 retry 20 box_closed || fail "Enter closes the correction box"
-sleep 0.3
-screenshot tape-corrected
 key Escape
 check "the display shows the corrected total" "1,354" "$(display)"
-# The copy command is the first item of the panel's context menu.
+# The program has answered the Copy: the corrected panel is drawn.
+screenshot tape-corrected
 set_clipboard "$CLIP_MARK"
-timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
-sleep 0.5
+open_tape_menu || fail "a right click on the tape opens its menu"
 key Down Return
 retry 20 copied
 check "the copied tape is the corrected session's" \
