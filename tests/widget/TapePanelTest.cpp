@@ -250,7 +250,7 @@ void TapePanelTest::panelIsTheCopiedTapeAfterEveryKindOfChange() {
   form->Tape1->trigger();
   Type("1 0 + 2 0 + 3 0 +");
   CheckPanelIsTheTape("appending");
-  Type("Right Tab Tab Up Up Delete");
+  Type("Right Tab Tab Up Up Del");
   QCOMPARE(form->TapeLines().rowCount(), 3);
   CheckPanelIsTheTape("a deletion");
   form->TapeEditor1->Undo1->trigger();
@@ -275,7 +275,7 @@ void TapePanelTest::panelIsTheCopiedTapeAfterEveryKindOfChange() {
   QVERIFY(form->SaveTapeTo(path));
   QVERIFY(form->OpenTapeFrom(path));
   CheckPanelIsTheTape("opening a tape");
-  Type("Escape 5 +");
+  Type("Esc 5 +");
   CheckPanelIsTheTape("appending below the history");
   QVERIFY(boxes->Seen().empty());
 }
