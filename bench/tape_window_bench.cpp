@@ -81,10 +81,23 @@ void PlusAgainstDigit(TForm1& form) {
               digit / kLines * 1e6, plus / kLines * 1e6, plus / digit);
 }
 
+// A keypad digit and + as the display takes them (the key-down rule, the
+// box typing the key's character, the release), without the key events.
+void KeyLine(TForm1& form, int i) {
+  const auto digit = static_cast<zumivo::VirtualKey>(zumivo::vk::Numpad1 + i % 9);
+  form.Memo1KeyDown(digit);
+  form.Memo1->insertPlainText(QString(QChar(u'1' + i % 9)));
+  form.Memo1KeyUp(digit);
+  form.Memo1KeyDown(zumivo::vk::Add);
+  form.Memo1->insertPlainText(QStringLiteral("+"));
+  form.Memo1KeyUp(zumivo::vk::Add);
+  if (i % kKeysBetweenEvents == 0) QApplication::processEvents();
+}
+
 // Correcting line 1 of a million-line tape, panel shown and hidden.
 void CorrectionNearTheStart(TForm1& form) {
   form.TapeClear1->trigger();
-  for (int i = 0; i < kMillion; ++i) KeyAsTyped(form, zumivo::vk::Add, i);
+  for (int i = 0; i < kMillion; ++i) KeyLine(form, i);
   QApplication::processEvents();
   double seconds[2] = {};
   for (const bool shown : {true, false, true, false}) {

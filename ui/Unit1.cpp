@@ -162,7 +162,8 @@ void TForm1::BuildMenu() {
     zumivo::NameMenuItemForReaders(
         *choice, d == zumivo::Decimals::Full
                      ? QStringLiteral("F 小数をすべて表示")
-                     : QStringLiteral("%1 小数%2桁").arg(choice->text(), choice->text()));
+                     : d == zumivo::Decimals::Zero ? QStringLiteral("0 小数なし")
+                                                   : QStringLiteral("%1 小数%1桁").arg(choice->text()));
     decimalGroup->addAction(choice);
     DecimalChoices.append(choice);
   }
@@ -271,6 +272,10 @@ void TForm1::PlaceTape() {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceTape();
+  // Where no window manager holds the window to its minimum (an X server
+  // without one), the window takes it back.
+  if (width() < minimumWidth() || height() < minimumHeight())
+    QTimer::singleShot(0, this, [this] { resize(width(), height()); });
 }
 
 // The panel is hidden at start, so the window is the plain adding machine

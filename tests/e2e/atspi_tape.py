@@ -152,7 +152,7 @@ def listen(seconds, command):
                 pass
             time.sleep(0.02)
 
-    pump(0.5)
+    pump(1.5)
     events.clear()
     subprocess.run(command, check=False)
     pump(seconds)

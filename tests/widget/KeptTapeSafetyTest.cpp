@@ -51,12 +51,13 @@ void KeptTapeSafetyTest::anUndoneClearIsKeptAtOnce() {
   Type(*form, "9 +");
   QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
   form->TapeEditor1->Undo1->trigger();
-  const QStringList shown{"7  +", "──", "8  +", "9  +"};
+  const QStringList shown{"──", "7  +", "8  +", "9  +"};
   QCOMPARE(Rows(*form), shown);
   // The running copy still holds the journal: this start only reads it.
-  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
+  const QStringList next{"──", "7  +", "──", "8  +", "9  +"};
+  QCOMPARE(RowsAtNextStart(), next);
   form.reset();
-  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
+  QCOMPARE(RowsAtNextStart(), next);
   QCOMPARE(boxes->Seen().size(), std::size_t{1});
 }
 
@@ -77,9 +78,9 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
     Type(*form, "3 +");
     QVERIFY(form->OpenTapeFrom(path));
     shown = Rows(*form);
-    QCOMPARE(shown, (QStringList{"1  +", "2  +", "──", "1  +", "2  +", "── 月末.txt ──", "3  +"}));
+    QCOMPARE(shown, (QStringList{"──", "1  +", "2  +", "── 月末.txt ──", "1  +", "2  +", "3  +"}));
   }
-  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
+  QCOMPARE(RowsAtNextStart(), shown.mid(0, 6) + QStringList{"──", "3  +"});
   QVERIFY(boxes->Seen().empty());
 }
 
@@ -100,7 +101,7 @@ void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
   QCOMPARE(Rows(*form), QStringList{});
   Type(*form, "6 +");
   form.reset();
-  QCOMPARE(RowsAtNextStart(), (QStringList{"6  +", "──"}));
+  QCOMPARE(RowsAtNextStart(), (QStringList{"──", "6  +"}));
 }
 
 // Lines of earlier runs (and their dividers) are the record: no correction,
@@ -124,7 +125,7 @@ void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
   });
   closer.start(10);
   const QString before = QStringList(Rows(*form)).join(u'|');
-  for (const int row : {0, 1}) {  // the earlier line, its divider
+  for (const int row : {0, 1}) {  // the earlier run's divider, its line
     panel->setFocus();
     panel->selectionModel()->setCurrentIndex(panel->model()->index(row, 0),
                                              QItemSelectionModel::ClearAndSelect);
@@ -170,7 +171,7 @@ void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
   QCOMPARE(form->State().Sum, 28.0);
   QCOMPARE(form->TapeLines().rowCount(), 7);
   form.reset();
-  QCOMPARE(RowsAtNextStart(), (QStringList{"1  +", "2  +", "3  +", "──"}));
+  QCOMPARE(RowsAtNextStart(), (QStringList{"──", "1  +", "2  +", "3  +"}));
   QCOMPARE(boxes->Seen().size(), std::size_t{1});  // no damage found
 }
 

@@ -25,7 +25,7 @@ class KeptTapeWindowTest : public QObject, private KeptTapeForms {
   void init() { Begin(); }
   void cleanup();
 
-  void eachRunComesBackAboveItsDivider();
+  void eachRunComesBackUnderItsDivider();
   void aDamagedKeptTapeIsReportedAndItsSoundPartShown();
   void clearingAsksBeforeItRemovesEarlierRuns();
   void aSavedTapeOpensAsHistoryBelowTheKeptOne();
@@ -59,19 +59,19 @@ static QStringList DividersSince(const QStringList& rows, const QDateTime& since
   return checked;
 }
 
-void KeptTapeWindowTest::eachRunComesBackAboveItsDivider() {
+void KeptTapeWindowTest::eachRunComesBackUnderItsDivider() {
   const QDateTime since = QDateTime::currentDateTime();
   QVERIFY(KeepRun("1 2 + 3 +"));
   {
     auto form = StartForm();
     QVERIFY(form);
-    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──"}));
+    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"──", "12  +", "3  +"}));
     Type(*form, "4 +");
-    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──", "4  +"}));
+    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"──", "12  +", "3  +", "4  +"}));
     QCOMPARE(form->State().Sum, 4.0);  // the total starts at 0
   }
   QCOMPARE(DividersSince(RowsAtNextStart(), since),
-           (QStringList{"12  +", "3  +", "──", "4  +", "──"}));
+           (QStringList{"──", "12  +", "3  +", "──", "4  +"}));
   QVERIFY(boxes->Seen().empty());
 }
 
@@ -87,7 +87,7 @@ void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
   QVERIFY2(boxes->Seen()[0].text.contains(QStringLiteral("tape.journal.damaged-")),
            qPrintable(boxes->Seen()[0].text));
   QCOMPARE(Rows(*form).size(), 2);
-  QCOMPARE(Rows(*form).first(), QStringLiteral("5  +"));
+  QCOMPARE(Rows(*form).last(), QStringLiteral("5  +"));
 }
 
 void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
@@ -111,8 +111,8 @@ void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
 }
 
 // Saved with an earlier run above this one, then opened: the same lines,
-// each run's divider, and one naming the file after the lines of the run
-// that was live when it was saved.
+// each run under its divider, and the run that was live when it was saved
+// under one naming the file.
 void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   QVERIFY(KeepRun("1 + 2 +"));
   auto form = StartForm();
@@ -124,7 +124,7 @@ void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   QVERIFY(form->SaveTapeTo(path));
   QVERIFY(form->OpenTapeFrom(path));
   const QStringList opened = before.mid(0, 3) + before.mid(0, 3) +
-                             QStringList{QStringLiteral("3  +"), QStringLiteral("── テープ.txt ──"),
+                             QStringList{QStringLiteral("── テープ.txt ──"), QStringLiteral("3  +"),
                                          QStringLiteral("3  +")};
   QCOMPARE(Rows(*form), opened);
   QVERIFY(boxes->Seen().empty());
