@@ -71,8 +71,8 @@ void TForm1::FitDisplayWidth() {
       0, zumivo::DisplayWidthNeeded(*Memo1, calculator_.NumberSeparators(), Options().decimals) -
              kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
+  FitMinimumSize();  // first: a narrower setting's window may then shrink
   resize(kClientSize.width() + extra, height());
-  FitMinimumSize();
 }
 
 // The window is never narrower than what shows the display's widest number

@@ -80,7 +80,7 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
     shown = Rows(*form);
     QCOMPARE(shown, (QStringList{"──", "1  +", "2  +", "── 月末.txt ──", "1  +", "2  +", "3  +"}));
   }
-  QCOMPARE(RowsAtNextStart(), shown.mid(0, 6) + QStringList{"──", "3  +"});
+  QCOMPARE(RowsAtNextStart(), shown.mid(0, 6) + QStringList({"──", "3  +"}));
   QVERIFY(boxes->Seen().empty());
 }
 

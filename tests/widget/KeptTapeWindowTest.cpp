@@ -160,7 +160,7 @@ void KeptTapeWindowTest::aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers() {
     QVERIFY(form->OpenTapeFrom(path));
     QCOMPARE(boxes->Seen().size(), file.boxes);
   }
-  QCOMPARE(Rows(*form).first(), QStringLiteral("1,234.5  +"));
+  QCOMPARE(Rows(*form)[1], QStringLiteral("1,234.5  +"));  // under the file's divider
 }
 
 void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
@@ -194,11 +194,11 @@ void KeptTapeWindowTest::theEarlierRunsShowTheChosenDecimals() {
   two->trigger();
   QCOMPARE(form->Options().decimals, zumivo::Decimals::Two);
   const QStringList rows = Rows(*form);
-  QCOMPARE(rows.size(), 3);
-  QCOMPARE(rows[0], QStringLiteral("12.00  +"));
+  QCOMPARE(rows.size(), 3);  // the divider, the earlier line, this run's
+  QCOMPARE(rows[1], QStringLiteral("12.00  +"));
   QCOMPARE(rows[2], QStringLiteral("3.00  +"));
   form->TapeCopy1->trigger();
-  QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("12.00\t+\n")));
+  QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral(" ──\n12.00\t+\n")));
   const QString path = FilePath(QStringLiteral("two.txt"));
   QVERIFY(form->SaveTapeTo(path));
   QFile saved(path);
