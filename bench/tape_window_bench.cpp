@@ -11,7 +11,8 @@
 //    against the same with it hidden: the panel's share of the correction
 //    (target: at most 10 %).
 //
-//   build/bench/tape_window_bench     (offscreen unless QT_QPA_PLATFORM says)
+//   build/bench/tape_window_bench [--keys]   (offscreen unless QT_QPA_PLATFORM says;
+//                                             --keys: the first ratio only)
 #include <time.h>
 
 #include <QApplication>
@@ -76,9 +77,11 @@ void PlusAgainstDigit(TForm1& form) {
     digit += KeypadKey(form, Qt::Key_1, QStringLiteral("1"));
     plus += KeypadKey(form, Qt::Key_Plus, QStringLiteral("+"));
   }
-  std::printf("keypad digit %.1f us CPU, keypad + %.1f us CPU, with the panel shown: "
-              "+ / digit = %.2f (target <= 2)\n",
-              digit / kLines * 1e6, plus / kLines * 1e6, plus / digit);
+  std::printf("keypad digit %.1f us CPU, keypad + %.1f us CPU, with the panel %s: "
+              "+ / digit = %.2f%s\n",
+              digit / kLines * 1e6, plus / kLines * 1e6,
+              form.TapeList1->isVisible() ? "shown" : "hidden", plus / digit,
+              form.TapeList1->isVisible() ? " (target <= 2)" : "");
 }
 
 // A keypad digit and + as the display takes them (the key-down rule, the
@@ -129,8 +132,10 @@ int main(int argc, char** argv) {
   const zumivo::VirtualKey add = zumivo::vk::Add;
   QElapsedTimer timer;
 
+  PlusAgainstDigit(form);
   form.Tape1->trigger();
   PlusAgainstDigit(form);
+  if (QApplication::arguments().contains(QStringLiteral("--keys"))) return 0;
   form.Tape1->trigger();
   CorrectionNearTheStart(form);
 

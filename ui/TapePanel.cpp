@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "DisplayWidth.h"
 #include "TapeAccessible.h"
@@ -23,9 +25,54 @@ constexpr int kPadding = 4;  // px on either side of a column's text
 // every colour scheme (and to a reader who does not tell colours apart).
 constexpr char16_t kCorrectedSign[] = u"訂";
 
+// The scroll bar repaints only when its look changes: a line added to a
+// long tape moves its handle by less than a pixel, and a scroll bar's paint
+// costs more than the new row's.
+class TapeScrollBar final : public QScrollBar {
+ public:
+  TapeScrollBar() : QScrollBar(Qt::Vertical) {}
+  // Sets the range and the value, repainting only if the handle moved.
+  void Place(int maximum, int value, int step, int page) {
+    if (maximum == this->maximum() && value == this->value() && step == singleStep() &&
+        page == pageStep())
+      return;
+    const bool wasEnabled = isEnabled();
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setSingleStep(step);
+    setPageStep(page);
+    setRange(0, maximum);
+    setValue(value);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    const QRect handle = Handle();
+    if (handle != handle_ || isEnabled() != wasEnabled) update();
+    handle_ = handle;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollBar::resizeEvent(event);
+    handle_ = Handle();
+  }
+  // Moved otherwise (the user, scrollTo), the bar repaints as always.
+  void sliderChange(SliderChange change) override {
+    QScrollBar::sliderChange(change);
+    if (!testAttribute(Qt::WA_UpdatesDisabled)) handle_ = Handle();
+  }
+
+ private:
+  QRect handle_;  // where the handle was last painted
+  QRect Handle() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                   this);
+  }
+};
+
 }  // namespace
 
 TapePanel::TapePanel(QWidget* parent) : QAbstractItemView(parent) {
+  setVerticalScrollBar(new TapeScrollBar);
   setFocusPolicy(Qt::NoFocus);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -33,6 +80,10 @@ TapePanel::TapePanel(QWidget* parent) : QAbstractItemView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setTabKeyNavigation(false);
+  // The panel paints every pixel of what it repaints itself: Qt then moves
+  // the rows already painted when the panel scrolls, and a new line costs
+  // the painting of one row.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   InstallTapeAccessibility();
 }
 
@@ -221,12 +272,22 @@ QRegion TapePanel::visualRegionForSelection(const QItemSelection& selection) con
   return region;
 }
 
+// Not the view's own: it would lay out editors (there are none) and ask the
+// model for more rows on a timer after every line (the models hold them all).
 void TapePanel::updateGeometries() {
-  QScrollBar* bar = verticalScrollBar();
-  bar->setSingleStep(RowHeight());
-  bar->setPageStep(viewport()->height());
-  bar->setRange(0, std::max(0, Rows() * RowHeight() - viewport()->height()));
-  QAbstractItemView::updateGeometries();
+  PlaceScrollBar(verticalScrollBar()->value());
+}
+
+void TapePanel::PlaceScrollBar(int value) {
+  const int maximum = std::max(0, Rows() * RowHeight() - viewport()->height());
+  static_cast<TapeScrollBar*>(verticalScrollBar())
+      ->Place(maximum, std::clamp(value, 0, maximum), RowHeight(), viewport()->height());
+}
+
+// The rows already painted move with the scroll (QAbstractItemView leaves
+// this to its subclasses, and a scroll area repaints everything).
+void TapePanel::scrollContentsBy(int dx, int dy) {
+  viewport()->scroll(dx, dy);
 }
 
 void TapePanel::RepaintFrom(int first, int last) {
@@ -250,8 +311,7 @@ void TapePanel::rowsInserted(const QModelIndex& parent, int start, int end) {
   const QScrollBar* bar = verticalScrollBar();
   const bool follow = bar->value() >= bar->maximum();
   QAbstractItemView::rowsInserted(parent, start, end);
-  updateGeometries();
-  if (follow) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  PlaceScrollBar(follow ? std::numeric_limits<int>::max() : bar->value());
   RepaintFrom(start);
   TapeRowsInserted(*this, start, end);
 }
@@ -291,6 +351,7 @@ void TapePanel::paintEvent(QPaintEvent* event) {
   const QAbstractItemModel& tape = *model();
   const auto cell = [&tape](int row, int column) { return tape.index(row, column); };
   QPainter painter(viewport());
+  painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
   const int height = RowHeight();
   const int first = std::max(0, (event->rect().top() + verticalOffset()) / height);
   const int last = std::min(Rows() - 1, (event->rect().bottom() + verticalOffset()) / height);

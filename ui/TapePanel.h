@@ -95,6 +95,7 @@ class TapePanel final : public QAbstractItemView {
   void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
   void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = {}) override;
@@ -113,6 +114,8 @@ class TapePanel final : public QAbstractItemView {
   // of every row when the note column came or went.
   void RepaintFrom(int first, int last = -1);
   void RowsGone(int first);
+  // The scroll bar's range for the rows, and its value (within the range).
+  void PlaceScrollBar(int value);
   // What depends on the font (the rows, the marks) and on the font and the
   // decimal setting (the amounts) alone, measured when first needed after
   // either changed.
