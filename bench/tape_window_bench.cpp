@@ -11,8 +11,9 @@
 //    against the same with it hidden: the panel's share of the correction
 //    (target: at most 10 %).
 //
-//   build/bench/tape_window_bench [--keys]   (offscreen unless QT_QPA_PLATFORM says;
-//                                             --keys: the first ratio only)
+//   build/bench/tape_window_bench [--keys | --ratios]
+//     offscreen unless QT_QPA_PLATFORM says; --keys: the first ratio only,
+//     --ratios: the two ratios only
 #include <time.h>
 
 #include <QApplication>
@@ -20,7 +21,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ResidentMemory.h"
 #include "Unit1.h"
@@ -102,21 +105,29 @@ void CorrectionNearTheStart(TForm1& form) {
   form.TapeClear1->trigger();
   for (int i = 0; i < kMillion; ++i) KeyLine(form, i);
   QApplication::processEvents();
-  double seconds[2] = {};
-  for (const bool shown : {true, false, true, false}) {
+  // Shown and hidden in turn, each six times; the median of each, as the
+  // machine's other work comes and goes.
+  std::vector<double> seconds[2];
+  for (int i = 0; i < 12; ++i) {
+    const bool shown = i % 2 == 0;
     if (shown != form.TapeList1->isVisible()) form.Tape1->trigger();
     form.TapeList1->scrollToTop();
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    form.TapeEditor1->CorrectTo(0, shown ? 2 : 3, QString());
+    form.TapeEditor1->CorrectTo(0, 2 + i, QString());
     QApplication::processEvents();
-    seconds[shown ? 0 : 1] += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    seconds[shown ? 0 : 1].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
   }
-  std::printf("correcting line 1 of %d: %.0f ms with the panel shown, %.0f ms hidden: "
+  const auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  const double shownMs = median(seconds[0]) * 1e3, hiddenMs = median(seconds[1]) * 1e3;
+  std::printf("correcting line 1 of %d: %.0f ms with the panel shown, %.0f ms hidden (medians): "
               "the panel's share %.1f %% (target <= 10 %%)\n",
-              form.TapeLines().rowCount(), seconds[0] / 2 * 1e3, seconds[1] / 2 * 1e3,
-              100 * (seconds[0] - seconds[1]) / seconds[0]);
+              form.TapeLines().rowCount(), shownMs, hiddenMs,
+              100 * (shownMs - hiddenMs) / shownMs);
   if (form.TapeList1->isVisible()) form.Tape1->trigger();
   form.TapeClear1->trigger();
 }
@@ -138,6 +149,7 @@ int main(int argc, char** argv) {
   if (QApplication::arguments().contains(QStringLiteral("--keys"))) return 0;
   form.Tape1->trigger();
   CorrectionNearTheStart(form);
+  if (QApplication::arguments().contains(QStringLiteral("--ratios"))) return 0;
 
   // The same key with the panel hidden and shown: what showing it costs.
   constexpr int kSample = 100'000;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,6 +42,7 @@ class TapePanelTest : public QObject {
   void correctionTellsTheViewsWhichRowsChanged();
   void eachEarlierRunsDividerHeadsItsLines();
   void correctedLinesStayMarkedInTheFileAndOnReopening();
+  void screenReadersHearJapaneseAndTheNumberRowHint();
 
  private:
   // What the screen shows of the panel: its part of the window's backing
@@ -330,6 +332,21 @@ void TapePanelTest::correctedLinesStayMarkedInTheFileAndOnReopening() {
   QCOMPARE(shown.index(1, 0).data(tape::CorrectedRole).toBool(), true);
   QCOMPARE(shown.index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("訂正前: 10"));
   QCOMPARE(shown.index(2, 0).data(tape::CorrectedRole).toBool(), false);
+}
+
+// What the accessibility tree names (tests/e2e/accessibility.sh reads it
+// through AT-SPI): Japanese, as the captions are; the number-row hint is the
+// display's description while it shows.
+void TapePanelTest::screenReadersHearJapaneseAndTheNumberRowHint() {
+  QCOMPARE(form->Memo1->accessibleName(), QStringLiteral("表示"));
+  QCOMPARE(form->TapeList1->accessibleName(), QStringLiteral("テープ"));
+  QVERIFY(form->Button1->accessibleName().contains(QStringLiteral("合計")));
+  const QString described = form->Memo1->accessibleDescription();
+  form->HintNumberRow();
+  QCOMPARE(form->Memo1->accessibleDescription(), form->NumberRowHint1->text());
+  QVERIFY(form->NumberRowHint1->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!form->NumberRowHint1->isVisible(), 10000);
+  QCOMPARE(form->Memo1->accessibleDescription(), described);
 }
 
 QTEST_MAIN(TapePanelTest)
