@@ -3,12 +3,27 @@
 // the growth over the million keys of the heap in use (malloc's own count)
 // and of the resident pages (/proc/self/statm), each per line.
 //
-//   build/bench/tape_window_bench     (offscreen unless QT_QPA_PLATFORM says)
+// First, two costs as ratios measured in the same run (issue 22):
+//  - keypad + against a keypad digit, in CPU time, with the panel shown:
+//    each key pressed and released as the display gets it and then painted,
+//    as a user's keys are (target: + at most twice a digit);
+//  - correcting line 1 of a 1,000,000-line tape with the panel shown
+//    against the same with it hidden: the panel's share of the correction
+//    (target: at most 10 %).
+//
+//   build/bench/tape_window_bench [--keys | --ratios]
+//     offscreen unless QT_QPA_PLATFORM says; --keys: the first ratio only,
+//     --ratios: the two ratios only
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ResidentMemory.h"
 #include "Unit1.h"
@@ -35,6 +50,88 @@ void KeyAsTyped(TForm1& form, zumivo::VirtualKey key, int i) {
   if (i % kKeysBetweenEvents == 0) QApplication::processEvents();
 }
 
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A keypad key pressed and released on the display, and what that posted
+// (the paint) handled: the CPU seconds it took.
+double KeypadKey(TForm1& form, Qt::Key key, const QString& text) {
+  const double start = CpuSeconds();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier, text);
+  QApplication::sendEvent(form.Memo1, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::KeypadModifier, text);
+  QApplication::sendEvent(form.Memo1, &release);
+  QApplication::processEvents();
+  return CpuSeconds() - start;
+}
+
+// Keypad + against a digit: "1 +" keyed again and again, each key painted.
+void PlusAgainstDigit(TForm1& form) {
+  constexpr int kLines = 2000;
+  for (int i = 0; i < 50; ++i) {  // warm: the panel full of rows
+    KeypadKey(form, Qt::Key_1, QStringLiteral("1"));
+    KeypadKey(form, Qt::Key_Plus, QStringLiteral("+"));
+  }
+  double digit = 0, plus = 0;
+  for (int i = 0; i < kLines; ++i) {
+    digit += KeypadKey(form, Qt::Key_1, QStringLiteral("1"));
+    plus += KeypadKey(form, Qt::Key_Plus, QStringLiteral("+"));
+  }
+  std::printf("keypad digit %.1f us CPU, keypad + %.1f us CPU, with the panel %s: "
+              "+ / digit = %.2f%s\n",
+              digit / kLines * 1e6, plus / kLines * 1e6,
+              form.TapeList1->isVisible() ? "shown" : "hidden", plus / digit,
+              form.TapeList1->isVisible() ? " (target <= 2)" : "");
+}
+
+// A keypad digit and + as the display takes them (the key-down rule, the
+// box typing the key's character, the release), without the key events.
+void KeyLine(TForm1& form, int i) {
+  const auto digit = static_cast<zumivo::VirtualKey>(zumivo::vk::Numpad1 + i % 9);
+  form.Memo1KeyDown(digit);
+  form.Memo1->insertPlainText(QString(QChar(u'1' + i % 9)));
+  form.Memo1KeyUp(digit);
+  form.Memo1KeyDown(zumivo::vk::Add);
+  form.Memo1->insertPlainText(QStringLiteral("+"));
+  form.Memo1KeyUp(zumivo::vk::Add);
+  if (i % kKeysBetweenEvents == 0) QApplication::processEvents();
+}
+
+// Correcting line 1 of a million-line tape, panel shown and hidden.
+void CorrectionNearTheStart(TForm1& form) {
+  form.TapeClear1->trigger();
+  for (int i = 0; i < kMillion; ++i) KeyLine(form, i);
+  QApplication::processEvents();
+  // Shown and hidden in turn, each six times; the median of each, as the
+  // machine's other work comes and goes.
+  std::vector<double> seconds[2];
+  for (int i = 0; i < 12; ++i) {
+    const bool shown = i % 2 == 0;
+    if (shown != form.TapeList1->isVisible()) form.Tape1->trigger();
+    form.TapeList1->scrollToTop();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    form.TapeEditor1->CorrectTo(0, 2 + i, QString());
+    QApplication::processEvents();
+    seconds[shown ? 0 : 1].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  const double shownMs = median(seconds[0]) * 1e3, hiddenMs = median(seconds[1]) * 1e3;
+  std::printf("correcting line 1 of %d: %.0f ms with the panel shown, %.0f ms hidden (medians): "
+              "the panel's share %.1f %% (target <= 10 %%)\n",
+              form.TapeLines().rowCount(), shownMs, hiddenMs,
+              100 * (shownMs - hiddenMs) / shownMs);
+  if (form.TapeList1->isVisible()) form.Tape1->trigger();
+  form.TapeClear1->trigger();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +142,14 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const zumivo::VirtualKey add = zumivo::vk::Add;
   QElapsedTimer timer;
+
+  PlusAgainstDigit(form);
+  form.Tape1->trigger();
+  PlusAgainstDigit(form);
+  if (QApplication::arguments().contains(QStringLiteral("--keys"))) return 0;
+  form.Tape1->trigger();
+  CorrectionNearTheStart(form);
+  if (QApplication::arguments().contains(QStringLiteral("--ratios"))) return 0;
 
   // The same key with the panel hidden and shown: what showing it costs.
   constexpr int kSample = 100'000;

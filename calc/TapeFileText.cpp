@@ -10,18 +10,12 @@
 #include "DecimalSelector.h"
 #include "FormatDisplay.h"
 #include "MathErrors.h"
+#include "TapeLineText.h"
 
 namespace zumivo {
 
 namespace {
 
-constexpr std::string_view kDividerStart = "── ";
-constexpr std::string_view kDividerEnd = " ──";
-constexpr TapeMark kMarks[] = {
-    TapeMark::Add,    TapeMark::Subtract,   TapeMark::Multiply,     TapeMark::Divide,
-    TapeMark::Equals, TapeMark::Total,      TapeMark::TotalCleared, TapeMark::AllClear,
-    TapeMark::Pasted, TapeMark::ZeroDivide, TapeMark::InvalidOp,    TapeMark::Overflow,
-};
 
 std::string Hex(double amount) {
   char out[17];
@@ -73,11 +67,6 @@ bool UnescapeNote(std::string_view text, std::string& note) {
   return true;
 }
 
-std::string AmountShown(const TapeLine& line, const Separators& separators,
-                        Decimals decimals = Decimals::Full) {
-  if (IsFailure(line.mark)) return std::string(FailureMessage(line.mark));
-  return FormatDisplay(line.amount, separators, decimals);
-}
 
 // The bytes of shown's first character, or 0 when it does not start with
 // one in well-formed UTF-8.
@@ -119,9 +108,12 @@ bool SameButForSeparators(std::string_view expected, std::string_view shown,
 // conventions it was saved under, and the bits are exact whichever it was.
 bool ShownUnderSomeDecimals(const TapeLine& line, const Separators& separators,
                             std::string_view shown) {
+  // Files written before the tape and the box worded failures alike left
+  // out the full stop.
+  if (IsFailure(line.mark) && shown == FailureMessage(line.mark)) return true;
   for (const Decimals decimals :
        {Decimals::Full, Decimals::Zero, Decimals::Two, Decimals::Three, Decimals::Four})
-    if (SameButForSeparators(AmountShown(line, separators, decimals), shown, separators))
+    if (SameButForSeparators(TapeAmountText(line, separators, decimals), shown, separators))
       return true;
   return false;
 }
@@ -143,7 +135,7 @@ std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra
   const std::vector<std::string_view> exact = Split(columns[3], '/');
   if (!ReadHex(exact[0], line.amount)) return "4 列目に正確な金額がありません";
   bool known = false;
-  for (const TapeMark mark : kMarks) {
+  for (const TapeMark mark : kTapeMarks) {
     if (MarkText(mark) != columns[1]) continue;
     if (IsFailure(mark) && (exact.size() < 2 || exact[1] != FailureClassName(mark))) continue;
     line.mark = mark;
@@ -198,7 +190,7 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& se
 
 void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
                         const Separators& separators, Decimals decimals) {
-  out += AmountShown(line, separators, decimals);
+  out += TapeAmountText(line, separators, decimals);
   out += '\t';
   out += MarkText(line.mark);
   out += '\t';
@@ -211,9 +203,7 @@ void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineEx
 }
 
 void AppendTapeFileDivider(std::string& out, std::string_view label) {
-  out += kDividerStart;
-  out += label;
-  out += kDividerEnd;
+  out += TapeDividerText(label);
   out += '\n';
 }
 
@@ -261,7 +251,7 @@ OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
     }
     if (!ShownUnderSomeDecimals(line, separators, Split(row, '\t')[0]))
       opened.disagreements.push_back(std::to_string(lineNumber) + " 行目: 表示された金額が " +
-                                     AmountShown(line, separators) + " ではありません");
+                                     TapeAmountText(line, separators) + " ではありません");
     if (extra.corrected || !extra.note.empty()) run.extras[run.lines.size()] = std::move(extra);
     run.lines.push_back(line);
   }

@@ -42,6 +42,12 @@ tests/e2e/tape_corrections.sh
 echo "== end-to-end: the tape kept across SIGKILL and 終了"
 tests/e2e/kept_tape.sh
 
+echo "== end-to-end: the tape panel's amounts in full beside notes, narrow, scale 1 and 2"
+tests/e2e/tape_panel.sh
+
+echo "== end-to-end: what a screen reader finds and hears of the tape and the display"
+tests/e2e/accessibility.sh
+
 echo "== end-to-end: failed clipboard transfers"
 tests/e2e/clipboard_failures.sh
 

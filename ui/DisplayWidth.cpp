@@ -96,11 +96,18 @@ QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& sepa
   return texts;
 }
 
+qreal WidestDisplayTextWidth(const QFontMetricsF& metrics, const Separators& separators,
+                             Decimals decimals) {
+  const QChar digit = WidestDigit(metrics);
+  qreal widest = 0;
+  for (QString& text : DisplayTextShapes(separators, decimals))
+    widest = std::max(widest, metrics.horizontalAdvance(text.replace(u'0', digit)));
+  return widest;
+}
+
 int DisplayWidthNeeded(const QPlainTextEdit& box, const Separators& separators, Decimals decimals) {
   const QFontMetricsF metrics(box.font(), &box);
-  qreal widest = 0;
-  for (const QString& text : WidestDisplayTexts(box, separators, decimals))
-    widest = std::max(widest, metrics.horizontalAdvance(text));
+  const qreal widest = WidestDisplayTextWidth(metrics, separators, decimals);
   const qreal margins = 2 * box.document()->documentMargin();
   const int frame = 2 * box.frameWidth();
   return int(std::ceil(widest + margins + box.cursorWidth())) + frame;

@@ -11,6 +11,7 @@
 #include "CalculatorOptions.h"
 #include "Separators.h"
 
+class QFontMetricsF;
 class QPlainTextEdit;
 
 namespace zumivo {
@@ -26,6 +27,11 @@ QStringList DisplayTextShapes(const Separators& separators, Decimals decimals = 
 // font, so that no text of that shape is wider.  Written with separators.
 QStringList WidestDisplayTexts(const QPlainTextEdit& box, const Separators& separators,
                                Decimals decimals = Decimals::Full);
+
+// The width of the widest of those texts in a font: what a column of
+// amounts (the tape panel's) needs to show every amount in full.
+qreal WidestDisplayTextWidth(const QFontMetricsF& metrics, const Separators& separators,
+                             Decimals decimals = Decimals::Full);
 
 // The outer width the box needs for each of those texts to fit its one
 // line, right-aligned, with the caret after it: the widest text plus the

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DecimalSelector.h"
-#include "ExceptionBox.h"
+#include "TapeLineText.h"
 
 namespace zumivo {
 
@@ -31,7 +31,7 @@ QString TapeHistoryModel::StartLabel(std::int64_t startedAt) {
 }
 
 QString TapeHistoryModel::DividerText(const QString& label) {
-  return QStringLiteral("── %1 ──").arg(label);
+  return tape::FromUtf8(TapeDividerText(label.toStdString()));
 }
 
 void TapeHistoryModel::AddRuns(std::vector<KeptRun> runs) {
@@ -71,25 +71,24 @@ void TapeHistoryModel::Restore(Removed removed) {
 std::pair<std::size_t, std::size_t> TapeHistoryModel::Locate(int row) const {
   const auto after = std::upper_bound(firstRow_.begin(), firstRow_.end(), row);
   const auto run = static_cast<std::size_t>(after - firstRow_.begin() - 1);
-  return {run, static_cast<std::size_t>(row - firstRow_[run])};
+  const int offset = row - firstRow_[run];
+  return {run, offset == 0 ? kDivider : static_cast<std::size_t>(offset - 1)};
+}
+
+const TapeLineExtra* TapeHistoryModel::ExtraOf(std::size_t run, std::size_t line) const {
+  const auto it = runs_[run].extras.find(line);
+  return it == runs_[run].extras.end() ? nullptr : &it->second;
 }
 
 QString TapeHistoryModel::CellText(std::size_t run, std::size_t line, int column) const {
-  const KeptRun& kept = runs_[run];
-  if (line == kept.lines.size())
-    return column == AmountColumn ? DividerText(labels_[run]) : QString();
-  const TapeLine& tapeLine = kept.lines[line];
+  if (line == kDivider) return column == AmountColumn ? DividerText(labels_[run]) : QString();
+  const TapeLine& tapeLine = runs_[run].lines[line];
   switch (column) {
-    case AmountColumn:
-      if (IsFailure(tapeLine.mark)) return ExceptionBoxText(FailureMessage(tapeLine.mark));
-      return QString::fromStdString(FormatDisplay(tapeLine.amount, separators_, decimals_));
-    case MarkColumn: {
-      const std::string_view mark = MarkText(tapeLine.mark);
-      return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-    }
+    case AmountColumn: return tape::FromUtf8(TapeAmountText(tapeLine, separators_, decimals_));
+    case MarkColumn: return tape::FromUtf8(MarkText(tapeLine.mark));
     default: {
-      const auto it = kept.extras.find(line);
-      return it == kept.extras.end() ? QString() : QString::fromStdString(it->second.note);
+      const TapeLineExtra* extra = ExtraOf(run, line);
+      return extra ? QString::fromStdString(extra->note) : QString();
     }
   }
 }
@@ -97,30 +96,38 @@ QString TapeHistoryModel::CellText(std::size_t run, std::size_t line, int column
 QVariant TapeHistoryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
   const auto [run, line] = Locate(index.row());
-  const bool divider = line == runs_[run].lines.size();
-  if (role == Qt::DisplayRole) return CellText(run, line, index.column());
-  if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue((divider ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
-  if (role == Qt::ToolTipRole && !divider) {
-    const auto it = runs_[run].extras.find(line);
-    if (it != runs_[run].extras.end() && it->second.corrected)
-      return QStringLiteral("訂正前: %1")
-          .arg(QString::fromStdString(
-              FormatDisplay(it->second.originalAmount, separators_, decimals_)));
+  const bool divider = line == kDivider;
+  const TapeLineExtra* extra = divider ? nullptr : ExtraOf(run, line);
+  const bool corrected = extra && extra->corrected;
+  switch (role) {
+    case Qt::DisplayRole: return CellText(run, line, index.column());
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue((divider ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+    case tape::DividerRole: return divider;
+    case tape::CorrectedRole: return corrected;
+    case tape::OriginalAmountRole:
+      if (!corrected) return {};
+      return QString::fromStdString(FormatDisplay(extra->originalAmount, separators_, decimals_));
+    case Qt::ToolTipRole: {
+      if (divider) return {};
+      const QString tip = tape::ToolTip(CellText(run, line, NoteColumn),
+                                        data(index, tape::OriginalAmountRole).toString());
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    default: return {};
   }
-  return {};
 }
 
 QString TapeHistoryModel::PlainText() const {
   QString text;
   for (std::size_t run = 0; run < runs_.size(); ++run) {
+    text += DividerText(labels_[run]) + u'\n';
     for (std::size_t line = 0; line < runs_[run].lines.size(); ++line) {
       text += CellText(run, line, AmountColumn) + u'\t' + CellText(run, line, MarkColumn);
       if (const QString note = CellText(run, line, NoteColumn); !note.isEmpty())
         text += u'\t' + note;
       text += u'\n';
     }
-    text += DividerText(labels_[run]) + u'\n';
   }
   return text;
 }

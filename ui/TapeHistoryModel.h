@@ -1,8 +1,9 @@
-// The tape of earlier runs, shown above the live tape: each run's lines,
-// then a divider naming when that run started ("── 2026-12-16 14:05 ──").
-// These lines are the record of what was keyed then: they can be read,
-// copied, saved and printed, never corrected.  The panel joins this model
-// and the live TapeModel one after the other.
+// The tape of earlier runs, shown above the live tape: each run headed by a
+// divider naming when it started ("── 2026-12-16 14:05 ──") or the file it
+// came from, then its lines.  These lines are the record of what was keyed
+// then: they can be read, copied, saved and printed, never corrected; a line
+// corrected in its run stays marked as corrected.  The panel joins this
+// model and the live TapeModel one after the other.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -12,6 +13,7 @@
 #include "CalculatorOptions.h"
 #include "Separators.h"
 #include "TapeJournal.h"
+#include "TapeRoles.h"
 
 namespace zumivo {
 
@@ -19,8 +21,13 @@ class TapeHistoryModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  // The columns, as the live tape's.
-  enum Column { AmountColumn, MarkColumn, NoteColumn, ColumnCount };
+  // The columns and roles of TapeRoles.h, as the live tape's.
+  enum Column {
+    AmountColumn = tape::AmountColumn,
+    MarkColumn = tape::MarkColumn,
+    NoteColumn = tape::NoteColumn,
+    ColumnCount = tape::ColumnCount
+  };
 
   // Amounts are shown with separators, as the display shows them.
   explicit TapeHistoryModel(const Separators& separators, QObject* parent = nullptr);
@@ -50,26 +57,29 @@ class TapeHistoryModel final : public QAbstractTableModel {
   const std::vector<KeptRun>& Runs() const { return runs_; }
   const std::vector<QString>& Labels() const { return labels_; }
 
-  // The divider's text for a run that started at startedAt (seconds since
-  // 1970), in local time.
+  // The divider's text for a run labelled label; the label of a run that
+  // started at startedAt (seconds since 1970), in local time.
   static QString DividerText(const QString& label);
   static QString StartLabel(std::int64_t startedAt);
 
-  // Every line as text: amount, tab, mark (tab, note when there is one);
-  // each divider on a line of its own.
+  // Every row as text, as the panel shows them: each divider on a line of
+  // its own, then its run's lines as amount, tab, mark (tab, note when
+  // there is one).
   QString PlainText() const;
 
  private:
-  // The run and the line in it that a row shows; line == lines.size() is
-  // the divider.
+  // The run and the line in it that a row shows; kDivider for the divider
+  // that heads the run.
+  static constexpr std::size_t kDivider = std::size_t(-1);
   std::pair<std::size_t, std::size_t> Locate(int row) const;
+  const TapeLineExtra* ExtraOf(std::size_t run, std::size_t line) const;
   QString CellText(std::size_t run, std::size_t line, int column) const;
 
   Separators separators_;
   Decimals decimals_ = Decimals::Full;
   std::vector<KeptRun> runs_;
   std::vector<QString> labels_;
-  std::vector<int> firstRow_;  // the first row of each run
+  std::vector<int> firstRow_;  // the row of each run's divider
   int rows_ = 0;
 };
 

@@ -1,9 +1,7 @@
 #include "TapeModel.h"
 
-#include <QColor>
-
 #include "DecimalSelector.h"
-#include "ExceptionBox.h"
+#include "TapeLineText.h"
 
 namespace zumivo {
 
@@ -63,19 +61,15 @@ int TapeModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TapeModel::AmountText(int row) const {
-  const TapeLine& line = tape_[static_cast<std::size_t>(row)];
-  if (IsFailure(line.mark)) return ExceptionBoxText(FailureMessage(line.mark));
-  return QString::fromStdString(FormatDisplay(line.amount, separators_, decimals_));
+  return tape::FromUtf8(TapeAmountText(tape_[static_cast<std::size_t>(row)], separators_, decimals_));
 }
 
 QString TapeModel::MarkText(int row) const {
-  const std::string_view mark = zumivo::MarkText(tape_[static_cast<std::size_t>(row)].mark);
-  return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
+  return tape::FromUtf8(zumivo::MarkText(tape_[static_cast<std::size_t>(row)].mark));
 }
 
 QString TapeModel::NoteText(int row) const {
-  const std::string_view note = tape_.Note(static_cast<std::size_t>(row));
-  return QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+  return tape::FromUtf8(tape_.Note(static_cast<std::size_t>(row)));
 }
 
 bool TapeModel::Corrected(int row) const {
@@ -94,13 +88,16 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue((index.column() == AmountColumn ? Qt::AlignRight : Qt::AlignLeft) |
                                  Qt::AlignVCenter);
-    case OriginalAmountRole:
+    case tape::CorrectedRole: return Corrected(row);
+    case tape::DividerRole: return false;
+    case tape::OriginalAmountRole:
       if (!Corrected(row)) return {};
       return QString::fromStdString(FormatDisplay(
           tape_.Extra(static_cast<std::size_t>(row))->originalAmount, separators_, decimals_));
-    case Qt::ToolTipRole:
-      if (!Corrected(row)) return {};
-      return QStringLiteral("訂正前: %1").arg(data(index, OriginalAmountRole).toString());
+    case Qt::ToolTipRole: {
+      const QString tip = tape::ToolTip(NoteText(row), data(index, OriginalAmountRole).toString());
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default: return {};
   }
 }
@@ -119,10 +116,6 @@ QString TapeModel::PlainText() const {
     text += u'\n';
   }
   return text;
-}
-
-void TapeModel::Clear() {
-  tape_.Clear();
 }
 
 void TapeModel::Cleared() {

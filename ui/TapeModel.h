@@ -11,6 +11,7 @@
 #include "CalculatorOptions.h"
 #include "Separators.h"
 #include "Tape.h"
+#include "TapeRoles.h"
 
 namespace zumivo {
 
@@ -18,9 +19,14 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
   Q_OBJECT
 
  public:
-  enum Column { AmountColumn, MarkColumn, NoteColumn, ColumnCount };
-  // For a corrected line: the amount first keyed, as the display shows it.
-  static constexpr int OriginalAmountRole = Qt::UserRole + 1;
+  // The columns and roles of TapeRoles.h.
+  enum Column {
+    AmountColumn = tape::AmountColumn,
+    MarkColumn = tape::MarkColumn,
+    NoteColumn = tape::NoteColumn,
+    ColumnCount = tape::ColumnCount
+  };
+  static constexpr int OriginalAmountRole = tape::OriginalAmountRole;
 
   // Amounts are written with separators, as the display writes them.
   TapeModel(Tape& tape, const Separators& separators, QObject* parent = nullptr);
@@ -32,6 +38,8 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
 
   // The amounts are written as the decimal selector says, like the display.
   void SetDecimals(Decimals decimals);
+  Decimals GetDecimals() const { return decimals_; }
+  const Separators& NumberSeparators() const { return separators_; }
 
   // The amount as the display shows it (a failure: as the exception box
   // words it), the mark and the note.
@@ -45,9 +53,6 @@ class TapeModel final : public QAbstractTableModel, private TapeObserver {
   // The whole tape as plain text: amount, tab, mark, and a tab and the
   // note on lines that have one; one line per entry.
   QString PlainText() const;
-
-  // Empties the tape.
-  void Clear();
 
  private:
   void LinesAppended(std::size_t from) override;

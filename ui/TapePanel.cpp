@@ -1,22 +1,78 @@
 #include "TapePanel.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "DisplayWidth.h"
+#include "TapeAccessible.h"
+#include "TapeLineText.h"
 #include "TapeModel.h"
+#include "TapeRoles.h"
 
 namespace zumivo {
 namespace {
 
 constexpr int kPadding = 4;  // px on either side of a column's text
+// Drawn after a corrected line's mark, so that the line stands out in
+// every colour scheme (and to a reader who does not tell colours apart).
+constexpr char16_t kCorrectedSign[] = u"訂";
+
+// The scroll bar repaints only when its look changes: a line added to a
+// long tape moves its handle by less than a pixel, and a scroll bar's paint
+// costs more than the new row's.
+class TapeScrollBar final : public QScrollBar {
+ public:
+  TapeScrollBar() : QScrollBar(Qt::Vertical) {}
+  // Sets the range and the value, repainting only if the handle moved.
+  void Place(int maximum, int value, int step, int page) {
+    if (maximum == this->maximum() && value == this->value() && step == singleStep() &&
+        page == pageStep())
+      return;
+    const bool wasEnabled = isEnabled();
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setSingleStep(step);
+    setPageStep(page);
+    setRange(0, maximum);
+    setValue(value);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    const QRect handle = Handle();
+    if (handle != handle_ || isEnabled() != wasEnabled) update();
+    handle_ = handle;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollBar::resizeEvent(event);
+    handle_ = Handle();
+  }
+  // Moved otherwise (the user, scrollTo), the bar repaints as always.
+  void sliderChange(SliderChange change) override {
+    QScrollBar::sliderChange(change);
+    if (!testAttribute(Qt::WA_UpdatesDisabled)) handle_ = Handle();
+  }
+
+ private:
+  QRect handle_;  // where the handle was last painted
+  QRect Handle() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                   this);
+  }
+};
 
 }  // namespace
 
 TapePanel::TapePanel(QWidget* parent) : QAbstractItemView(parent) {
+  setVerticalScrollBar(new TapeScrollBar);
   setFocusPolicy(Qt::NoFocus);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -24,33 +80,96 @@ TapePanel::TapePanel(QWidget* parent) : QAbstractItemView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setTabKeyNavigation(false);
+  // The panel paints every pixel of what it repaints itself: Qt then moves
+  // the rows already painted when the panel scrolls, and a new line costs
+  // the painting of one row.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  InstallTapeAccessibility();
+}
+
+// The view's own handling repaints by a rectangle per row in the range
+// (a million for a correction at the start) or not at all (rows removed);
+// these repaint by arithmetic.
+void TapePanel::setModel(QAbstractItemModel* model) {
+  if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
+  QAbstractItemView::setModel(model);
+  if (!model) return;
+  connect(model, &QAbstractItemModel::rowsRemoved, this,
+          [this](const QModelIndex&, int first, int) { RowsGone(first); });
+  connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+    updateGeometries();
+    viewport()->update();
+  });
+}
+
+void TapePanel::SetLiveTape(const TapeModel* live) {
+  live_ = live;
+  amountWidth_ = -1;
+}
+
+void TapePanel::SetHistoryNotes(bool notes) {
+  if (notes == historyNotes_) return;
+  historyNotes_ = notes;
+  viewport()->update();
 }
 
 int TapePanel::Rows() const {
   return model() ? model()->rowCount() : 0;
 }
 
+void TapePanel::MeasureFont() const {
+  const QFontMetricsF metrics(font(), this);
+  rowHeight_ = fontMetrics().height() + 2;
+  qreal widest = 0;
+  for (const TapeMark mark : kTapeMarks)
+    widest = std::max(widest, metrics.horizontalAdvance(tape::FromUtf8(MarkText(mark))));
+  widestMark_ = static_cast<int>(std::ceil(widest));
+  const qreal sign = metrics.horizontalAdvance(QString::fromUtf16(kCorrectedSign));
+  markWidth_ = widestMark_ + kPadding + static_cast<int>(std::ceil(sign)) + 2 * kPadding;
+}
+
+// The widest number text the setting can print (as the display's width is
+// measured), and the failures as the box words them.
+void TapePanel::MeasureAmounts() const {
+  const QFontMetricsF metrics(font(), this);
+  measuredDecimals_ = live_ ? live_->GetDecimals() : Decimals::Full;
+  const Separators separators = live_ ? live_->NumberSeparators() : Separators();
+  qreal amount = WidestDisplayTextWidth(metrics, separators, measuredDecimals_);
+  for (const TapeMark mark : kTapeMarks)
+    if (IsFailure(mark))
+      amount = std::max(amount, metrics.horizontalAdvance(tape::FromUtf8(FailureText(mark))));
+  amountWidth_ = static_cast<int>(std::ceil(amount)) + 1;
+}
+
 int TapePanel::RowHeight() const {
-  return fontMetrics().height() + 2;
+  if (rowHeight_ < 0) MeasureFont();
+  return rowHeight_;
 }
 
 int TapePanel::MarkWidth() const {
-  // The widest mark the tape prints, so that every mark starts in one place.
-  const QFontMetrics metrics = fontMetrics();
-  int widest = 0;
-  for (const char* mark : {"+", "-", "×", "÷", "=", "◇", "*", "C", "P", "!"}) {
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(mark)));
-  }
-  return widest + 2 * kPadding;
+  if (markWidth_ < 0) MeasureFont();
+  return markWidth_;
 }
 
-int TapePanel::NoteWidth() const {
-  if (!historyNotes_ && !(live_ && live_->HasNotes())) return 0;
-  return viewport()->width() / 3;
+int TapePanel::AmountWidth() const {
+  if (amountWidth_ < 0 || (live_ && live_->GetDecimals() != measuredDecimals_)) MeasureAmounts();
+  return amountWidth_;
 }
 
+int TapePanel::MinimumWidthForAmounts() const {
+  return 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + kPadding + AmountWidth() +
+         kPadding + MarkWidth();
+}
+
+bool TapePanel::NotesShown() const {
+  return historyNotes_ || (live_ && live_->HasNotes());
+}
+
+// With notes, the amounts keep the column their widest needs and the notes
+// take the rest; without, the amounts end beside the marks at the right.
 int TapePanel::NoteLeft() const {
-  return viewport()->width() - NoteWidth();
+  if (!NotesShown()) return viewport()->width();
+  return kPadding + AmountWidth() + kPadding + MarkWidth();
 }
 
 int TapePanel::MarkLeft() const {
@@ -71,6 +190,25 @@ int TapePanel::LineOfRow(int row) const {
   if (row < 0 || !live_) return -1;
   const int line = row - (Rows() - live_->rowCount());
   return line >= 0 ? line : -1;
+}
+
+QString TapePanel::RowText(int row) const {
+  const QAbstractItemModel& tape = *model();
+  const auto text = [&](int column) { return tape.index(row, column).data().toString(); };
+  if (tape.index(row, 0).data(tape::DividerRole).toBool()) return text(tape::AmountColumn);
+  QString shown = text(tape::AmountColumn) + u'\t' + text(tape::MarkColumn);
+  if (const QString note = text(tape::NoteColumn); !note.isEmpty()) shown += u'\t' + note;
+  return shown;
+}
+
+QStringList TapePanel::RowsInView() const {
+  QStringList rows;
+  if (!model()) return rows;
+  const int height = RowHeight();
+  const int first = verticalOffset() / height;
+  const int last = std::min(Rows() - 1, (verticalOffset() + viewport()->height() - 1) / height);
+  for (int row = first; row <= last; ++row) rows << RowText(row);
+  return rows;
 }
 
 int TapePanel::verticalOffset() const {
@@ -134,62 +272,133 @@ QRegion TapePanel::visualRegionForSelection(const QItemSelection& selection) con
   return region;
 }
 
+// Not the view's own: it would lay out editors (there are none) and ask the
+// model for more rows on a timer after every line (the models hold them all).
 void TapePanel::updateGeometries() {
-  QScrollBar* bar = verticalScrollBar();
-  bar->setSingleStep(RowHeight());
-  bar->setPageStep(viewport()->height());
-  bar->setRange(0, std::max(0, Rows() * RowHeight() - viewport()->height()));
-  QAbstractItemView::updateGeometries();
+  PlaceScrollBar(verticalScrollBar()->value());
+}
+
+void TapePanel::PlaceScrollBar(int value) {
+  const int maximum = std::max(0, Rows() * RowHeight() - viewport()->height());
+  static_cast<TapeScrollBar*>(verticalScrollBar())
+      ->Place(maximum, std::clamp(value, 0, maximum), RowHeight(), viewport()->height());
+}
+
+// The rows already painted move with the scroll (QAbstractItemView leaves
+// this to its subclasses, and a scroll area repaints everything).
+void TapePanel::scrollContentsBy(int dx, int dy) {
+  viewport()->scroll(dx, dy);
+}
+
+void TapePanel::RepaintFrom(int first, int last) {
+  if (!isVisible()) return;
+  if (NotesShown() != paintedNotes_ ||
+      (live_ && amountWidth_ >= 0 && live_->GetDecimals() != measuredDecimals_)) {
+    viewport()->update();
+    return;
+  }
+  const int height = RowHeight();
+  const int top = std::max(0, first * height - verticalOffset());
+  const int bottom = last < 0 ? viewport()->height()
+                              : std::min(viewport()->height(), (last + 1) * height - verticalOffset());
+  if (bottom > top) viewport()->update(0, top, viewport()->width(), bottom - top);
 }
 
 // Decided before the range grows, while the scroll bar still shows where
-// the user was.
+// the user was.  Rows inserted above others (an opened file's runs) move
+// those down: they repaint too.
 void TapePanel::rowsInserted(const QModelIndex& parent, int start, int end) {
   const QScrollBar* bar = verticalScrollBar();
   const bool follow = bar->value() >= bar->maximum();
   QAbstractItemView::rowsInserted(parent, start, end);
+  PlaceScrollBar(follow ? std::numeric_limits<int>::max() : bar->value());
+  RepaintFrom(start);
+  TapeRowsInserted(*this, start, end);
+}
+
+void TapePanel::RowsGone(int first) {
   updateGeometries();
-  if (follow) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  RepaintFrom(first);
+  TapeRowsChanged(*this);
+}
+
+void TapePanel::reset() {
+  QAbstractItemView::reset();
+  updateGeometries();
   viewport()->update();
+  TapeRowsChanged(*this);
+}
+
+void TapePanel::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>&) {
+  if (!topLeft.isValid() || !bottomRight.isValid()) return;
+  RepaintFrom(topLeft.row(), bottomRight.row());
+}
+
+void TapePanel::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if (current.isValid() && hasFocus()) TapeCurrentChanged(*this, current.row());
+}
+
+void TapePanel::selectionChanged(const QItemSelection& selected,
+                                 const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  TapeSelectionChanged(*this, selected, deselected);
 }
 
 void TapePanel::paintEvent(QPaintEvent* event) {
   if (!model()) return;
   const QAbstractItemModel& tape = *model();
-  const auto text = [&tape](int row, int column) {
-    return tape.index(row, column).data(Qt::DisplayRole).toString();
-  };
+  const auto cell = [&tape](int row, int column) { return tape.index(row, column); };
   QPainter painter(viewport());
+  painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
   const int height = RowHeight();
   const int first = std::max(0, (event->rect().top() + verticalOffset()) / height);
   const int last = std::min(Rows() - 1, (event->rect().bottom() + verticalOffset()) / height);
+  paintedNotes_ = NotesShown();
+  const int width = viewport()->width();
   const int amountRight = AmountRight(), markLeft = MarkLeft(), noteLeft = NoteLeft();
-  const int noteWidth = NoteWidth();
+  MarkWidth();  // widestMark_ measured
+  const int noteWidth = width - kPadding - noteLeft;
   const QPalette& colours = palette();
   const QFontMetrics metrics = fontMetrics();
   const int selected = CurrentRow();
   for (int row = first; row <= last; ++row) {
-    const QRect line(0, row * height - verticalOffset(), viewport()->width(), height);
+    const QRect line(0, row * height - verticalOffset(), width, height);
+    const QModelIndex amount = cell(row, tape::AmountColumn);
     QColor ink = colours.color(QPalette::Text);
+    const bool corrected = amount.data(tape::CorrectedRole).toBool();
     if (row == selected) {
       painter.fillRect(line, colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                            QPalette::Highlight));
       ink = colours.color(QPalette::HighlightedText);
-    } else if (const int live = LineOfRow(row); live >= 0 && live_->Corrected(live)) {
+    } else if (corrected) {
       // A corrected amount stands out; its tooltip shows the original.
       ink = colours.color(QPalette::Link);
     }
     painter.setPen(ink);
-    const QString amount = metrics.elidedText(text(row, TapeModel::AmountColumn), Qt::ElideLeft,
-                                              amountRight - kPadding);
+    if (amount.data(tape::DividerRole).toBool()) {
+      // Across the row; cut, if ever, at its end: its start says what it is.
+      const QRect across = line.adjusted(kPadding, 0, -kPadding, 0);
+      painter.drawText(across, Qt::AlignHCenter | Qt::AlignVCenter,
+                       metrics.elidedText(amount.data().toString(), Qt::ElideRight, across.width()));
+      continue;
+    }
+    // Never cut: the column is as wide as the widest amount.
     painter.drawText(QRect(kPadding, line.top(), amountRight - kPadding, height),
-                     Qt::AlignRight | Qt::AlignVCenter, amount);
-    painter.drawText(QRect(markLeft + kPadding, line.top(), MarkWidth() - kPadding, height),
-                     Qt::AlignLeft | Qt::AlignVCenter, text(row, TapeModel::MarkColumn));
-    if (noteWidth > 0) {
-      const QString note = metrics.elidedText(text(row, TapeModel::NoteColumn), Qt::ElideRight,
-                                              noteWidth - kPadding);
-      painter.drawText(QRect(noteLeft, line.top(), noteWidth - kPadding, height),
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, amount.data().toString());
+    painter.drawText(QRect(markLeft + kPadding, line.top(), widestMark_, height),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                     cell(row, tape::MarkColumn).data().toString());
+    if (corrected)
+      painter.drawText(QRect(markLeft + 2 * kPadding + widestMark_, line.top(),
+                             MarkWidth() - widestMark_ - 3 * kPadding, height),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                       QString::fromUtf16(kCorrectedSign));
+    if (paintedNotes_ && noteWidth > 0) {
+      const QString note = metrics.elidedText(cell(row, tape::NoteColumn).data().toString(),
+                                              Qt::ElideRight, noteWidth);
+      painter.drawText(QRect(noteLeft, line.top(), noteWidth, height),
                        Qt::AlignLeft | Qt::AlignVCenter, note);
     }
   }
@@ -225,10 +434,6 @@ void TapePanel::contextMenuEvent(QContextMenuEvent* event) {
   if (contextMenu_) contextMenu_->exec(event->globalPos());
 }
 
-}  // namespace zumivo
-
-namespace zumivo {
-
 // Coming in with the keyboard, the newest line is selected, ready for the
 // arrows and F2.
 void TapePanel::focusInEvent(QFocusEvent* event) {
@@ -237,6 +442,17 @@ void TapePanel::focusInEvent(QFocusEvent* event) {
     const QModelIndex last = model()->index(Rows() - 1, 0);
     selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect);
     scrollTo(last);
+  } else if (CurrentRow() >= 0) {
+    TapeCurrentChanged(*this, CurrentRow());
+  }
+}
+
+void TapePanel::changeEvent(QEvent* event) {
+  QAbstractItemView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    rowHeight_ = markWidth_ = amountWidth_ = -1;
+    updateGeometries();
+    viewport()->update();
   }
 }
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "TapeLineText.h"
+
 namespace zumivo {
 
 namespace {
@@ -59,7 +61,7 @@ void PrintTape(QPrinter& printer, const std::vector<PrintedRun>& runs, const QSt
       const Row& row = rows[i];
       if (row.kind == Row::Divider) {
         painter.drawText(QRect(left, y, strip, rowHeight), Qt::AlignCenter,
-                         QStringLiteral("── %1 ──").arg(row.amount));
+                         QString::fromStdString(TapeDividerText(row.amount.toStdString())));
         continue;
       }
       if (row.kind == Row::Total) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "AccessibleNames.h"
 #include "DecimalSelector.h"
 #include "DisplayWidth.h"
 #include "ExceptionBox.h"
@@ -39,6 +40,7 @@
 #include "StoredSettings.h"
 #include "TapeFile.h"
 #include "TapeFileText.h"
+#include "TapeLineText.h"
 #include "TapePrint.h"
 #include "VersionBox.h"
 
@@ -76,7 +78,21 @@ void TForm1::FitDisplayWidth() {
       0, zumivo::DisplayWidthNeeded(*Memo1, calculator_.NumberSeparators(), Options().decimals) -
              kMemo1Geometry.width());
   Memo1->resize(kMemo1Geometry.width() + extra, kMemo1Geometry.height());
+  FitMinimumSize();  // first: a narrower setting's window may then shrink
   resize(kClientSize.width() + extra, height());
+}
+
+// The window is never narrower than what shows the display's widest number
+// in full, nor, while the tape shows, than what shows its widest amount and
+// mark in full (with the panel's margins); nor lower than the display.
+void TForm1::FitMinimumSize() {
+  int least = kClientSize.width() + Memo1->width() - kMemo1Geometry.width();
+  if (TapeList1->isVisibleTo(this)) {
+    const int margins = kClientSize.width() - kTapeGeometry.width();
+    least = std::max(least, TapeList1->MinimumWidthForAmounts() + margins);
+  }
+  setMinimumSize(least, MainMenu1->sizeHint().height() + kClientSize.height());
+  if (width() < least) resize(least, height());
 }
 
 // The stored settings checked in the menu; the items' own check marks are
@@ -94,6 +110,7 @@ void TForm1::BuildSettings() {
                                              "使うには 編集 → 数字キーで計算 をオンにします。"),
                               this, Qt::ToolTip);
   NumberRowHint1->setObjectName(QStringLiteral("NumberRowHint1"));
+  NumberRowHint1->setAccessibleName(QStringLiteral("数字キーの注意"));
   NumberRowHint1->setWordWrap(true);
   NumberRowHint1->setMargin(4);
   NumberRowHint1->setFixedWidth(240);
@@ -149,6 +166,11 @@ void TForm1::BuildMenu() {
     choice->setCheckable(true);
     choice->setData(static_cast<int>(d));
     choice->setObjectName(QStringLiteral("Decimals%1").arg(choice->text()));
+    zumivo::NameMenuItemForReaders(
+        *choice, d == zumivo::Decimals::Full
+                     ? QStringLiteral("F 小数をすべて表示")
+                     : d == zumivo::Decimals::Zero ? QStringLiteral("0 小数なし")
+                                                   : QStringLiteral("%1 小数%1桁").arg(choice->text()));
     decimalGroup->addAction(choice);
     DecimalChoices.append(choice);
   }
@@ -217,9 +239,10 @@ void TForm1::BuildControls() {
   Memo1->setGeometry(kMemo1Geometry);
   Memo1->setFont(zumivo::FormFont(16));
   Memo1->SetKeypadDecimal(calculator_.NumberSeparators().Decimal());
-  Memo1->setAccessibleName(QStringLiteral("Display"));
+  Memo1->setAccessibleName(QStringLiteral("表示"));
   Memo1->setAccessibleDescription(QStringLiteral(
-      "The amount being keyed or the last result. Key amounts on the numeric keypad."));
+      "入力中の金額、または最後の結果。金額はテンキーで入力します。"));
+  zumivo::QuietOperatorsIn(*Memo1);
   Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcuts()[0],
                            Paste1->shortcuts()[1], Repeat1->shortcut(), Tape1->shortcut()});
   Memo1->SetPasteCommand(Paste1);
@@ -232,9 +255,9 @@ void TForm1::BuildControls() {
   Button1 = new zumivo::TotalButton(QStringLiteral("Total"), client);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(kButton1Geometry);
-  Button1->setAccessibleName(QStringLiteral("Total"));
+  Button1->setAccessibleName(QStringLiteral("Total（合計）"));
   Button1->setAccessibleDescription(
-      QStringLiteral("Shows the running total; pressed twice in a row, clears it."));
+      QStringLiteral("合計を表示します。続けて2回押すと合計を0にクリアします。"));
   connect(Button1, &QPushButton::clicked, this,
           [this] { zumivo::ReportFailures(this, [&] { Button1Click(); }); });
 
@@ -256,6 +279,10 @@ void TForm1::PlaceTape() {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceTape();
+  // Where no window manager holds the window to its minimum (an X server
+  // without one), the window takes it back.
+  if (width() < minimumWidth() || height() < minimumHeight())
+    QTimer::singleShot(0, this, [this] { resize(width(), height()); });
 }
 
 // The panel is hidden at start, so the window is the plain adding machine
@@ -273,9 +300,9 @@ void TForm1::BuildTape() {
   tapeShown_->addSourceModel(tapeModel_.get());
   TapeList1->setModel(tapeShown_);
   TapeList1->SetLiveTape(tapeModel_.get());
-  TapeList1->setAccessibleName(QStringLiteral("Tape"));
+  TapeList1->setAccessibleName(QStringLiteral("テープ"));
   TapeList1->setAccessibleDescription(
-      QStringLiteral("Every amount, operator and total, newest at the bottom."));
+      QStringLiteral("入力した金額、演算と合計の記録。新しい行が下に付きます。"));
   TapeList1->hide();
 
   // Shown, it comes after the Total button in the Tab cycle; Escape in it
@@ -348,7 +375,13 @@ void TForm1::HintNumberRow() {
   NumberRowHint1->adjustSize();
   NumberRowHint1->move(Memo1->mapToGlobal(QPoint(0, Memo1->height())));
   NumberRowHint1->show();
-  QTimer::singleShot(kHintShown, NumberRowHint1, &QWidget::hide);
+  // A screen reader hears it as the display's description while it shows.
+  const QString described = Memo1->accessibleDescription();
+  Memo1->setAccessibleDescription(NumberRowHint1->text());
+  QTimer::singleShot(kHintShown, NumberRowHint1, [this, described] {
+    NumberRowHint1->hide();
+    Memo1->setAccessibleDescription(described);
+  });
 }
 
 void TForm1::Tape1Click() {
@@ -357,6 +390,7 @@ void TForm1::Tape1Click() {
   TapeList1->setVisible(show);
   TapeList1->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
   if (!show && TapeList1->hasFocus()) Memo1->setFocus(Qt::OtherFocusReason);
+  FitMinimumSize();
   // A maximised window keeps its size: the panel takes the room below the
   // display.  Otherwise the window grows downward only (the display and the
   // button keep their places), never past the screen's bottom.
@@ -497,12 +531,9 @@ zumivo::PrintedRun PrintedRunOf(
     const zumivo::TapeLine& line = lines[i];
     const std::string_view mark = zumivo::MarkText(line.mark);
     const zumivo::TapeLineExtra* e = extra(i);
-    run.lines.push_back(
-        {zumivo::IsFailure(line.mark)
-             ? zumivo::ExceptionBoxText(zumivo::FailureMessage(line.mark))
-             : QString::fromStdString(zumivo::FormatDisplay(line.amount, separators, decimals)),
-         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
-         e ? QString::fromStdString(e->note) : QString()});
+    run.lines.push_back({QString::fromStdString(zumivo::TapeAmountText(line, separators, decimals)),
+                         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
+                         e ? QString::fromStdString(e->note) : QString()});
   }
   double total = 0;
   run.total = zumivo::RunningTotal(lines, total)

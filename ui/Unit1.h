@@ -155,6 +155,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // and the display's width, and kept for the next run.
   void ApplySettings();
   void FitDisplayWidth();
+  void FitMinimumSize();
   // Connects a menu item to its handler inside the failure report.
   void Wire(QAction* item, void (TForm1::*handler)());
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The kept tape, in real display servers (Xvfb, and weston inside Xvfb): a
 # column keyed, the program killed with SIGKILL and started again shows the
-# same lines above a divider naming the earlier run; the same after 終了
+# same lines under a divider naming the earlier run; the same after 終了
 # (Ctrl+Q).  The display and the running total start empty and 0 each time.
 # テープをクリア (answered はい) then 元に戻す (Ctrl+Z in the panel), then
 # SIGKILL: every run is back at the next start.  The disk then refusing the
@@ -87,9 +87,9 @@ fi
 if start_app --tape; then
   starts_fresh "after SIGKILL"
   got=$(copied_tape)
-  tape_matches "$got" "${first[@]}" "$divider" '0	◇' ||
-    fail "after SIGKILL, the keyed lines above a divider" "$got"
-  [ "$FAILED" -eq 0 ] && pass "after SIGKILL, the keyed lines above a divider"
+  tape_matches "$got" "$divider" "${first[@]}" '0	◇' ||
+    fail "after SIGKILL, the keyed lines under a divider" "$got"
+  [ "$FAILED" -eq 0 ] && pass "after SIGKILL, the keyed lines under a divider"
   screenshot kept-after-kill
   key Right  # Total again: cleared
   key Delete
@@ -103,10 +103,11 @@ fi
 if start_app --tape; then
   starts_fresh "after 終了"
   got=$(copied_tape)
-  if tape_matches "$got" "${first[@]}" "$divider" '0	◇' '0	\*' "${second[@]}" "$divider" '0	◇'; then
-    pass "after 終了, each run's lines above its divider"
+  after_quit=("$divider" "${first[@]}" "$divider" '0	◇' '0	\*' "${second[@]}" '0	◇')
+  if tape_matches "$got" "${after_quit[@]}"; then
+    pass "after 終了, each run's lines under its divider"
   else
-    fail "after 終了, each run's lines above its divider" "$got"
+    fail "after 終了, each run's lines under its divider" "$got"
   fi
   screenshot kept-after-quit
 
@@ -128,7 +129,9 @@ if start_app --tape; then
   kp 8 +
   key Tab Tab ctrl+z Escape  # 元に戻す, in the panel
   got=$(copied_tape)
-  undone=("${first[@]}" "$divider" '0	◇' '0	\*' "${second[@]}" "$divider" '0	◇' '8	\+')
+  undone=("${after_quit[@]}" '8	\+')
+  # At the next start this run is an earlier one, under its own divider.
+  kept=("$divider" "${first[@]}" "$divider" '0	◇' '0	\*' "${second[@]}" "$divider" '0	◇' '8	\+')
   if tape_matches "$got" "${undone[@]}"; then
     pass "元に戻す brings every run back, before the line keyed since"
   else
@@ -142,7 +145,7 @@ fi
 
 if start_app --tape; then
   got=$(copied_tape)
-  if tape_matches "$got" "${undone[@]}" "$divider"; then
+  if tape_matches "$got" "${kept[@]}"; then
     pass "after an undone clear and SIGKILL, every run is kept"
   else
     fail "after an undone clear and SIGKILL, every run is kept" "$got"
@@ -191,7 +194,7 @@ if start_app --tape; then
   if [ -n "${journal_removed:-}" ]; then
     # The user's removal stands: nothing comes back.
     check "after the journal was removed, nothing comes back" "" "$got"
-  elif tape_matches "$got" "${undone[@]}" "$divider" '1	\+' '2	\+' "$divider"; then
+  elif tape_matches "$got" "${kept[@]}" "$divider" '1	\+' '2	\+'; then
     pass "after a failed write, the lines kept before it come back"
   else
     fail "after a failed write, the lines kept before it come back" "$got"

@@ -63,12 +63,13 @@ void KeptTapeSafetyTest::anUndoneClearIsKeptAtOnce() {
   Type(*form, "9 +");
   QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
   form->TapeEditor1->Undo1->trigger();
-  const QStringList shown{"7  +", "──", "8  +", "9  +"};
+  const QStringList shown{"──", "7  +", "8  +", "9  +"};
   QCOMPARE(Rows(*form), shown);
   // The running copy still holds the journal: this start only reads it.
-  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
+  const QStringList next{"──", "7  +", "──", "8  +", "9  +"};
+  QCOMPARE(RowsAtNextStart(), next);
   form.reset();
-  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
+  QCOMPARE(RowsAtNextStart(), next);
   QCOMPARE(boxes->Seen().size(), std::size_t{1});
 }
 
@@ -89,9 +90,9 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
     Type(*form, "3 +");
     QVERIFY(form->OpenTapeFrom(path));
     shown = Rows(*form);
-    QCOMPARE(shown, (QStringList{"1  +", "2  +", "──", "1  +", "2  +", "── 月末.txt ──", "3  +"}));
+    QCOMPARE(shown, (QStringList{"──", "1  +", "2  +", "── 月末.txt ──", "1  +", "2  +", "3  +"}));
   }
-  QCOMPARE(RowsAtNextStart(), shown + QStringList{"──"});
+  QCOMPARE(RowsAtNextStart(), shown.mid(0, 6) + QStringList({"──", "3  +"}));
   QVERIFY(boxes->Seen().empty());
 }
 
@@ -112,7 +113,7 @@ void KeptTapeSafetyTest::aClearWhileTheKeptTapeIsReadClearsItToo() {
   QCOMPARE(Rows(*form), QStringList{});
   Type(*form, "6 +");
   form.reset();
-  QCOMPARE(RowsAtNextStart(), (QStringList{"6  +", "──"}));
+  QCOMPARE(RowsAtNextStart(), (QStringList{"──", "6  +"}));
 }
 
 // Lines of earlier runs (and their dividers) are the record: no correction,
@@ -136,7 +137,7 @@ void KeptTapeSafetyTest::linesOfEarlierRunsTakeNoEdit() {
   });
   closer.start(10);
   const QString before = QStringList(Rows(*form)).join(u'|');
-  for (const int row : {0, 1}) {  // the earlier line, its divider
+  for (const int row : {0, 1}) {  // the earlier run's divider, its line
     panel->setFocus();
     panel->selectionModel()->setCurrentIndex(panel->model()->index(row, 0),
                                              QItemSelectionModel::ClearAndSelect);
@@ -190,7 +191,7 @@ void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
   QCOMPARE(form->State().Sum, 28.0);
   QCOMPARE(form->TapeLines().rowCount(), 7);
   form.reset();
-  QCOMPARE(RowsAtNextStart(), (QStringList{"1  +", "2  +", "3  +", "──"}));
+  QCOMPARE(RowsAtNextStart(), (QStringList{"──", "1  +", "2  +", "3  +"}));
   QVERIFY(boxes->Seen().empty());  // no damage found
 }
 
@@ -203,7 +204,7 @@ void KeptTapeSafetyTest::whatStopsTheKeepingIsToldOnTheNotice_data() {
   QTest::addColumn<QString>("told");
   QTest::addColumn<QStringList>("shown");
   const QStringList none;
-  const QStringList earlier{"1  +", "──"};
+  const QStringList earlier{"──", "1  +"};
   QTest::newRow("a link at the journal's name") << Plant([](const QString& journal) {
     QFile::link(journal + QStringLiteral(".target"), journal);
   }) << QStringLiteral("安全でない") << none;
@@ -253,7 +254,7 @@ void KeptTapeSafetyTest::aSecondCopySaysItKeepsNothing() {
   QVERIFY(second->KeepingNotice1->isVisible());
   QVERIFY2(second->KeepingNotice1->text().contains(QStringLiteral("ほかに起動している Zumivo")),
            qPrintable(second->KeepingNotice1->text()));
-  QCOMPARE(Rows(*second), (QStringList{"1  +", "──"}));
+  QCOMPARE(Rows(*second), (QStringList{"──", "1  +"}));
 }
 
 QTEST_MAIN(KeptTapeSafetyTest)

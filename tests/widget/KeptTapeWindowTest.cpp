@@ -29,7 +29,7 @@ class KeptTapeWindowTest : public QObject, private KeptTapeForms {
   void init() { Begin(); }
   void cleanup();
 
-  void eachRunComesBackAboveItsDivider();
+  void eachRunComesBackUnderItsDivider();
   void aDamagedKeptTapeIsReportedAndItsSoundPartShown();
   void clearingAsksBeforeItRemovesEarlierRuns();
   void aSavedTapeOpensAsHistoryBelowTheKeptOne();
@@ -63,19 +63,19 @@ static QStringList DividersSince(const QStringList& rows, const QDateTime& since
   return checked;
 }
 
-void KeptTapeWindowTest::eachRunComesBackAboveItsDivider() {
+void KeptTapeWindowTest::eachRunComesBackUnderItsDivider() {
   const QDateTime since = QDateTime::currentDateTime();
   QVERIFY(KeepRun("1 2 + 3 +"));
   {
     auto form = StartForm();
     QVERIFY(form);
-    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──"}));
+    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"──", "12  +", "3  +"}));
     Type(*form, "4 +");
-    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"12  +", "3  +", "──", "4  +"}));
+    QCOMPARE(DividersSince(Rows(*form), since), (QStringList{"──", "12  +", "3  +", "4  +"}));
     QCOMPARE(form->State().Sum, 4.0);  // the total starts at 0
   }
   QCOMPARE(DividersSince(RowsAtNextStart(), since),
-           (QStringList{"12  +", "3  +", "──", "4  +", "──"}));
+           (QStringList{"──", "12  +", "3  +", "──", "4  +"}));
   QVERIFY(boxes->Seen().empty());
 }
 
@@ -94,7 +94,7 @@ void KeptTapeWindowTest::aDamagedKeptTapeIsReportedAndItsSoundPartShown() {
   QVERIFY(form->KeepingNotice1->IsKeeping());
   QVERIFY(boxes->Seen().empty());
   QCOMPARE(Rows(*form).size(), 2);
-  QCOMPARE(Rows(*form).first(), QStringLiteral("5  +"));
+  QCOMPARE(Rows(*form).last(), QStringLiteral("5  +"));
 }
 
 void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
@@ -118,8 +118,8 @@ void KeptTapeWindowTest::clearingAsksBeforeItRemovesEarlierRuns() {
 }
 
 // Saved with an earlier run above this one, then opened: the same lines,
-// each run's divider, and one naming the file after the lines of the run
-// that was live when it was saved.
+// each run under its divider, and the run that was live when it was saved
+// under one naming the file.
 void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   QVERIFY(KeepRun("1 + 2 +"));
   auto form = StartForm();
@@ -131,7 +131,7 @@ void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   QVERIFY(form->SaveTapeTo(path));
   QVERIFY(form->OpenTapeFrom(path));
   const QStringList opened = before.mid(0, 3) + before.mid(0, 3) +
-                             QStringList{QStringLiteral("3  +"), QStringLiteral("── テープ.txt ──"),
+                             QStringList{QStringLiteral("── テープ.txt ──"), QStringLiteral("3  +"),
                                          QStringLiteral("3  +")};
   QCOMPARE(Rows(*form), opened);
   QVERIFY(boxes->Seen().empty());
@@ -167,7 +167,7 @@ void KeptTapeWindowTest::aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers() {
     QVERIFY(form->OpenTapeFrom(path));
     QCOMPARE(boxes->Seen().size(), file.boxes);
   }
-  QCOMPARE(Rows(*form).first(), QStringLiteral("1,234.5  +"));
+  QCOMPARE(Rows(*form)[1], QStringLiteral("1,234.5  +"));  // under the file's divider
 }
 
 void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
@@ -218,11 +218,11 @@ void KeptTapeWindowTest::theEarlierRunsShowTheChosenDecimals() {
   two->trigger();
   QCOMPARE(form->Options().decimals, zumivo::Decimals::Two);
   const QStringList rows = Rows(*form);
-  QCOMPARE(rows.size(), 3);
-  QCOMPARE(rows[0], QStringLiteral("12.00  +"));
+  QCOMPARE(rows.size(), 3);  // the divider, the earlier line, this run's
+  QCOMPARE(rows[1], QStringLiteral("12.00  +"));
   QCOMPARE(rows[2], QStringLiteral("3.00  +"));
   form->TapeCopy1->trigger();
-  QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("12.00\t+\n")));
+  QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral(" ──\n12.00\t+\n")));
   const QString path = FilePath(QStringLiteral("two.txt"));
   QVERIFY(form->SaveTapeTo(path));
   QFile saved(path);

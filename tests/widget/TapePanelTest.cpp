@@ -1,13 +1,17 @@
 // The tape panel: hidden, the window is the plain adding machine; shown, it
 // lists what the keys did without ever taking the focus; its copy, clear and
-// save commands.
+// save commands; what it shows is the copied tape after every kind of change,
+// with nothing stale left on the screen.
 #include <unistd.h>
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -34,8 +38,20 @@ class TapePanelTest : public QObject {
   void panelFollowsTheNewestLineUnlessScrolledUp();
   void saveWritesTheTape();
   void failedSaveShowsTheBoxAndWritesNothing();
+  void panelIsTheCopiedTapeAfterEveryKindOfChange();
+  void correctionTellsTheViewsWhichRowsChanged();
+  void eachEarlierRunsDividerHeadsItsLines();
+  void correctedLinesStayMarkedInTheFileAndOnReopening();
+  void screenReadersHearJapaneseAndTheNumberRowHint();
 
  private:
+  // What the screen shows of the panel: its part of the window's backing
+  // store, as the last paints left it.
+  QImage PanelOnScreen() const;
+  // The panel shows the tape: the pixels the paints left equal a paint of
+  // every row anew (no row left stale), and its rows are the lines
+  // テープをコピー gives, in order.
+  void CheckPanelIsTheTape(const char* after);
   void Type(std::string_view script) { testing::TypeInto(*form, script); }
   // The widgets Tab visits, starting at the display, until it comes back.
   QList<QWidget*> TabCycle();
@@ -205,6 +221,132 @@ void TapePanelTest::failedSaveShowsTheBoxAndWritesNothing() {
   QVERIFY(!QFile::exists(path));
   QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QImage TapePanelTest::PanelOnScreen() const {
+  QWidget* viewport = form->TapeList1->viewport();
+  const qreal ratio = form->devicePixelRatioF();
+  const QRect part(viewport->mapTo(form.get(), QPoint(0, 0)) * ratio, viewport->size() * ratio);
+  return form->screen()->grabWindow(form->winId()).toImage().copy(part);
+}
+
+void TapePanelTest::CheckPanelIsTheTape(const char* after) {
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const QImage left = PanelOnScreen();
+  QVERIFY2(!left.isNull(), after);
+  form->TapeList1->viewport()->repaint();
+  QVERIFY2(left == PanelOnScreen(), qPrintable(QStringLiteral("a stale row after %1").arg(after)));
+  form->TapeCopy1->trigger();
+  QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+  copied.removeLast();  // after the last line's end
+  const QStringList inView = form->TapeList1->RowsInView();
+  const int first = form->TapeList1->verticalScrollBar()->value() / form->TapeList1->RowHeight();
+  QVERIFY2(inView.size() >= std::min<qsizetype>(copied.size(), 4), after);
+  QCOMPARE(inView, copied.mid(first, inView.size()));
+}
+
+// The steps: 10 + 20 + 30 +, the total, then the second line
+// deleted from the panel; and every other kind of change after it.
+void TapePanelTest::panelIsTheCopiedTapeAfterEveryKindOfChange() {
+  form->Tape1->trigger();
+  Type("1 0 + 2 0 + 3 0 +");
+  CheckPanelIsTheTape("appending");
+  Type("Right Tab Tab Up Up Del");
+  QCOMPARE(form->TapeLines().rowCount(), 3);
+  CheckPanelIsTheTape("a deletion");
+  form->TapeEditor1->Undo1->trigger();
+  CheckPanelIsTheTape("undoing the deletion");
+  form->TapeEditor1->Redo1->trigger();
+  CheckPanelIsTheTape("redoing the deletion");
+  form->TapeEditor1->SetNote(0, QStringLiteral("家賃"));
+  CheckPanelIsTheTape("a note");
+  form->TapeEditor1->Undo1->trigger();
+  CheckPanelIsTheTape("undoing the note");
+  form->TapeEditor1->CorrectTo(0, 15, QString());
+  CheckPanelIsTheTape("a correction");
+  form->TapeEditor1->Undo1->trigger();
+  CheckPanelIsTheTape("undoing the correction");
+  form->TapeClear1->trigger();
+  CheckPanelIsTheTape("clearing");
+  form->TapeEditor1->Undo1->trigger();
+  QCOMPARE(form->TapeLines().rowCount(), 3);
+  CheckPanelIsTheTape("undoing the clearing");
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("月末.txt"));
+  QVERIFY(form->SaveTapeTo(path));
+  QVERIFY(form->OpenTapeFrom(path));
+  CheckPanelIsTheTape("opening a tape");
+  Type("Esc 5 +");
+  CheckPanelIsTheTape("appending below the history");
+  QVERIFY(boxes->Seen().empty());
+}
+
+// The views hear of a correction's rows: without it, the panel would show
+// the old amounts until something else repaints them.
+void TapePanelTest::correctionTellsTheViewsWhichRowsChanged() {
+  Type("1 0 + 2 0 + 3 0 + Right");
+  QSignalSpy changed(&form->TapeLines(), &QAbstractItemModel::dataChanged);
+  form->TapeEditor1->CorrectTo(0, 15, QString());
+  QVERIFY(!changed.isEmpty());
+  int first = form->TapeLines().rowCount(), last = -1;
+  for (const QList<QVariant>& signal : changed) {
+    first = std::min(first, signal[0].toModelIndex().row());
+    last = std::max(last, signal[1].toModelIndex().row());
+  }
+  QCOMPARE(first, 0);
+  QCOMPARE(last, form->TapeLines().rowCount() - 1);  // the total follows the correction
+  QCOMPARE(form->TapeLines().AmountText(3), QStringLiteral("65"));
+}
+
+// An earlier run's divider names the run below it, as a heading does.
+void TapePanelTest::eachEarlierRunsDividerHeadsItsLines() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("day.txt"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("1\t+\t\t3ff0000000000000\n── 月曜 ──\n2\t+\t\t4000000000000000\n");
+  file.close();
+  QVERIFY(form->OpenTapeFrom(path));
+  Type("3 +");
+  form->Tape1->trigger();
+  QCOMPARE(form->TapeList1->RowsInView(),
+           (QStringList{"── 月曜 ──", "1\t+", "── day.txt ──", "2\t+", "3\t+"}));
+}
+
+// Saved and opened again, a corrected line is still marked, with the amount
+// first keyed; so is it in the panel's history.
+void TapePanelTest::correctedLinesStayMarkedInTheFileAndOnReopening() {
+  Type("1 0 + 2 0 + Right");
+  form->TapeEditor1->CorrectTo(0, 15, QString());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("訂正.txt"));
+  QVERIFY(form->SaveTapeTo(path));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll().startsWith("15\t+\t\t402e000000000000/was:4024000000000000\n"));
+  QVERIFY(form->OpenTapeFrom(path));
+  const QAbstractItemModel& shown = *form->TapeList1->model();
+  QCOMPARE(shown.index(0, 0).data(tape::DividerRole).toBool(), true);
+  QCOMPARE(shown.index(1, 0).data().toString(), QStringLiteral("15"));
+  QCOMPARE(shown.index(1, 0).data(tape::CorrectedRole).toBool(), true);
+  QCOMPARE(shown.index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("訂正前: 10"));
+  QCOMPARE(shown.index(2, 0).data(tape::CorrectedRole).toBool(), false);
+}
+
+// What the accessibility tree names (tests/e2e/accessibility.sh reads it
+// through AT-SPI): Japanese, as the captions are; the number-row hint is the
+// display's description while it shows.
+void TapePanelTest::screenReadersHearJapaneseAndTheNumberRowHint() {
+  QCOMPARE(form->Memo1->accessibleName(), QStringLiteral("表示"));
+  QCOMPARE(form->TapeList1->accessibleName(), QStringLiteral("テープ"));
+  QVERIFY(form->Button1->accessibleName().contains(QStringLiteral("合計")));
+  const QString described = form->Memo1->accessibleDescription();
+  form->HintNumberRow();
+  QCOMPARE(form->Memo1->accessibleDescription(), form->NumberRowHint1->text());
+  QVERIFY(form->NumberRowHint1->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!form->NumberRowHint1->isVisible(), 10000);
+  QCOMPARE(form->Memo1->accessibleDescription(), described);
 }
 
 QTEST_MAIN(TapePanelTest)
