@@ -115,7 +115,9 @@ e2e_screenshot() {  # e2e_screenshot WINDOW FILE
 # The white inside of the display in a picture: "X Y W H", the largest white
 # area of the picture (the display is the window's only white field).
 e2e_display_box() {  # e2e_display_box FILE
-  convert "$1" -fill black +opaque white -define connected-components:verbose=true \
+  # Without its alpha channel: a picture of a framed window on weston has
+  # one, and its white would then read srgba(255,255,255,1).
+  convert "$1" -alpha off -fill black +opaque white -define connected-components:verbose=true \
     -define connected-components:area-threshold=200 -connected-components 4 null: 2>/dev/null |
     awk '/srgb\(255,255,255\)|gray\(255\)/ {print $4, $2}' | sort -n | tail -1 |
     sed -E 's/^[0-9]+ ([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
