@@ -26,8 +26,7 @@ e2e_at_exit 'rm -rf "$E2E_STATE_HOME"'
 # The panel lies under the display: client (6, 36), 150 px high.
 copied_tape() {
   set_clipboard "$CLIP_MARK"
-  timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
-  sleep 0.5
+  open_tape_menu || fail "a right click on the tape opens its menu"
   key Down Return
   retry 20 copied && clipboard
   [ "$P" == wayland ] && refocus
@@ -112,9 +111,7 @@ if start_app --tape; then
   screenshot kept-after-quit
 
   # テープをクリア from the panel's menu; the question answered はい (Y).
-  remember_screen
-  timeout 5 xdotool mousemove --window "$WID" $((DX + 53)) $((DY + 102)) click 3
-  sleep 0.5
+  open_tape_menu || fail "a right click on the tape opens its menu"
   key Down Down Down Down Down Return
   if question_opened; then
     screenshot clear-question
