@@ -48,24 +48,20 @@ key Tab Tab Home
 remember_screen
 key F2
 retry 20 box_opened || fail "F2 in the panel opens the correction box"
-sleep 0.3
 key BackSpace
 timeout 5 xdotool type --delay 50 "1254"
 key Tab
 timeout 5 xdotool type --delay 50 "stamps"
 key Return
 retry 20 box_closed || fail "Enter closes the correction box"
-sleep 0.3
 key End
 remember_screen
 key F2
 retry 20 box_opened || fail "F2 on the last line opens the correction box"
-sleep 0.3
 key Tab
 timeout 5 xdotool type --delay 50 "rent"
 key Return
 retry 20 box_closed || fail "Enter closes the second box"
-sleep 0.3
 screenshot atspi-tape
 
 atspi tree "$ARTIFACTS/$P-atspi.txt" | tee "$ARTIFACTS/$P-atspi-checks.txt" | while IFS= read -r line; do

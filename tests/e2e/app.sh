@@ -126,31 +126,53 @@ numlock_state() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 
 # A box opened over the main window.  X11: a second window, which gets the
 # focus.  Wayland: weston's picture changes (weston gives the box the focus).
+# The picture to differ from is a settled one: a key sent just before (End
+# in the tape, say) may still be drawing, and its change is no box.
 BEFORE_BOX=
+pictures_differ() {  # pictures_differ FILE FILE MIN: more than MIN pixels differ
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)
+  [ "${differing%.*}" -gt "$3" ] 2>/dev/null
+}
+# Two pictures in a row alike, but for a caret's blink (one column of a
+# text field): the program has drawn what it was asked to so far.
+settled_picture() {  # settled_picture FILE
+  e2e_screenshot "$WID" "$1.earlier.png" && e2e_screenshot "$WID" "$1" &&
+    ! pictures_differ "$1.earlier.png" "$1" 60
+}
 remember_screen() {
   BEFORE_BOX="$ARTIFACTS/$P-before-box.png"
-  e2e_screenshot "$WID" "$BEFORE_BOX"
+  e2e_input_read
+  retry 50 settled_picture "$BEFORE_BOX" || echo "# the window did not settle before the box"
 }
 screen_changed() {
   e2e_screenshot "$WID" "$ARTIFACTS/$P-now.png"
-  local differing
-  differing=$(compare -metric AE "$BEFORE_BOX" "$ARTIFACTS/$P-now.png" null: 2>&1 | cut -d' ' -f1)
-  [ "${differing%.*}" -gt 5000 ] 2>/dev/null
+  pictures_differ "$BEFORE_BOX" "$ARTIFACTS/$P-now.png" 5000
 }
+# Changed, and done changing: a box drawn whole, not the window beneath it
+# still catching up.
+screen_changed_settled() {
+  settled_picture "$ARTIFACTS/$P-now.png" &&
+    pictures_differ "$BEFORE_BOX" "$ARTIFACTS/$P-now.png" 5000
+}
+focused_window() { timeout 5 xdotool getwindowfocus 2>/dev/null; }
+focus_is() { [ "$(focused_window)" == "$1" ]; }
 box_opened() {
   if [ "$P" == x11 ]; then
     retry 50 at_least_windows 2 || return 1
     BOX=$(visible_windows | grep -vx "$WID" | head -1)
     timeout 5 xdotool windowfocus --sync "$BOX" 2>/dev/null
+    retry 50 focus_is "$BOX"
   else
     # Drawn means mapped, and weston gives a window it maps the focus.
-    retry 50 screen_changed || return 1
+    retry 50 screen_changed && retry 50 screen_changed_settled || return 1
     BOX=$WID
   fi
 }
 box_closed() {
   if [ "$P" == x11 ]; then
-    retry 50 exactly_windows 1
+    # Keys sent before the main window has the focus back go nowhere.
+    retry 50 exactly_windows 1 && retry 50 focus_is "$WID"
   else
     # The picture with the box open is the one to differ from now.
     cp "$ARTIFACTS/$P-now.png" "$BEFORE_BOX"

@@ -50,12 +50,21 @@ question_windows() { timeout 5 xdotool search --onlyvisible --name '^テープ�
 question_opened() {
   if [ "$P" == x11 ]; then
     retry 50 question_windows || return 1
-    sleep 0.3
-    timeout 5 xdotool windowfocus --sync "$(question_windows | head -1)" 2>/dev/null
+    local question
+    question=$(question_windows | head -1)
+    timeout 5 xdotool windowfocus --sync "$question" 2>/dev/null
+    retry 50 focus_is "$question"
   else
-    retry 50 screen_changed || return 1
-    sleep 0.3
+    retry 50 question_drawn
   fi
+}
+# Wayland: the menu closing changes the picture as well; the question is
+# there when the picture differs both from the window before the menu and
+# from the menu still open (MENU_SHOWN), and has settled.
+question_drawn() {
+  settled_picture "$ARTIFACTS/$P-now.png" &&
+    pictures_differ "$BEFORE_BOX" "$ARTIFACTS/$P-now.png" 15000 &&
+    pictures_differ "$MENU_SHOWN" "$ARTIFACTS/$P-now.png" 5000
 }
 question_closed() {
   if [ "$P" == x11 ]; then
@@ -112,6 +121,8 @@ if start_app --tape; then
 
   # テープをクリア from the panel's menu; the question answered はい (Y).
   open_tape_menu || fail "a right click on the tape opens its menu"
+  MENU_SHOWN="$ARTIFACTS/$P-menu-shown.png"
+  cp "$ARTIFACTS/$P-now.png" "$MENU_SHOWN"
   key Down Down Down Down Down Return
   if question_opened; then
     screenshot clear-question
@@ -161,7 +172,12 @@ if start_app --tape; then
     journal_removed=1
   fi
   kp 1 + 2 +
-  [ -n "${journal_removed:-}" ] && sleep 0.5 && rm "$journal"
+  if [ -n "${journal_removed:-}" ]; then
+    # Both lines are kept once the program has taken both keys: the Copy
+    # is answered after them.
+    check "the two lines are keyed" "3" "$(display)"
+    rm "$journal"
+  fi
   [ "$P" == x11 ] && height_before=$(timeout 5 xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: [0-9]*x//p')
   # 100 pairs of 2 + typed 4 ms apart while the writes fail: a box opened
   # by the failure would take some of them from the total.

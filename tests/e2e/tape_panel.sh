@@ -59,14 +59,13 @@ for scale in 1 2; do
   remember_screen
   key F2
   retry 20 box_opened || fail "F2 opens the correction box at scale $scale"
-  sleep 0.3
   key Tab
   timeout 5 xdotool type --delay 50 "rent"
   key Return
   retry 20 box_closed || fail "Enter closes the box at scale $scale"
   key Escape
-  sleep 0.5
-  screenshot "tape-notes-scale$scale"
+  e2e_input_read
+  retry 50 settled_picture "$ARTIFACTS/$P-tape-notes-scale$scale.png"
   digits=$(panel_digits "$ARTIFACTS/$P-tape-notes-scale$scale.png" "$scale")
   echo "$digits" | sed 's/^/# OCR: /'
   check "scale $scale: both amounts beside a note read in full" yes \
@@ -83,8 +82,13 @@ for scale in 1 2; do
     timeout 5 xdotool mousemove --window "$WID" $((px + pw - 4)) $((py + ph / 2)) keydown super \
       mousedown 3 mousemove_relative --sync -- -400 0 mouseup 3 keyup super
   fi
-  sleep 1
-  screenshot "tape-narrow-scale$scale"
+  # X11: the program has taken the resize once it answers a Copy sent
+  # after it (it may have been as narrow as it goes already).  Wayland:
+  # weston has passed the drag on once it draws the pointer moved after it
+  # (out of the window's way).  Then the picture settles.
+  if [ "$P" == x11 ]; then display >/dev/null; else e2e_input_read; fi
+  retry 50 settled_picture "$ARTIFACTS/$P-tape-narrow-scale$scale.png" ||
+    fail "scale $scale: the window settles after the resize"
   digits=$(panel_digits "$ARTIFACTS/$P-tape-narrow-scale$scale.png" "$scale")
   echo "$digits" | sed 's/^/# OCR: /'
   check "scale $scale: in the narrowest window too" yes \
