@@ -7,14 +7,15 @@
 //  - peak growth of resident memory while printing (VmHWM, reset before
 //    printing, against the resident memory once the tape is built): the
 //    million lines' against the thousand's (target: at most +64 MB);
-//  - time per printed page, the million lines' against the thousand's;
+//  - CPU time per printed page, the million lines' against the thousand's;
 //  - the preview: its pages held, its peak growth, and what it still holds
 //    once shown (the pages it keeps as pictures).
 //
 //   build/bench/tape_print_bench
 //     offscreen unless QT_QPA_PLATFORM says
+#include <time.h>
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -50,6 +51,13 @@ bool ResetPeak() {
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";
   return static_cast<bool>(clear.flush());
+}
+
+// CPU time, not the clock's: the machine's other work does not count.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 int PdfPages(const QString& pdf) {
@@ -92,8 +100,7 @@ int Measure(const QString& what, std::size_t lineCount) {
                    [&](QPrinter* p) { zumivo::PrintTape(*p, rows, date); });
   const std::size_t before = zumivo::bench::MemoryNow().resident;
   if (!ResetPeak()) return 1;
-  QElapsedTimer timer;
-  timer.start();
+  const double start = CpuSeconds();
   int pages = 0;
   if (what == QLatin1String("pdf")) {
     zumivo::PrintTape(printer, rows, date);
@@ -101,7 +108,7 @@ int Measure(const QString& what, std::size_t lineCount) {
     preview.updatePreview();
     pages = preview.pageCount();
   }
-  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double seconds = CpuSeconds() - start;
   const std::size_t peak = PeakResident();
   const std::size_t held = zumivo::bench::MemoryNow().resident;
   if (what == QLatin1String("pdf")) pages = PdfPages(pdf);
@@ -141,10 +148,12 @@ int main(int argc, char** argv) {
   constexpr std::size_t kSmall = 1000, kLarge = 1'000'000;
   for (const QString& what : {QStringLiteral("pdf"), QStringLiteral("preview")}) {
     const Result small = Run(what, kSmall), large = Run(what, kLarge);
-    std::printf("%s, %zu lines: %d pages, %.3f s, peak +%.1f MB, held +%.1f MB\n", qPrintable(what),
-                kSmall, small.pages, small.seconds, small.peak / kMB, small.held / kMB);
-    std::printf("%s, %zu lines: %d pages, %.3f s, peak +%.1f MB, held +%.1f MB\n", qPrintable(what),
-                kLarge, large.pages, large.seconds, large.peak / kMB, large.held / kMB);
+    std::printf("%s, %zu lines: %d pages, %.3f s CPU, peak +%.1f MB, held +%.1f MB\n",
+                qPrintable(what), kSmall, small.pages, small.seconds, small.peak / kMB,
+                small.held / kMB);
+    std::printf("%s, %zu lines: %d pages, %.3f s CPU, peak +%.1f MB, held +%.1f MB\n",
+                qPrintable(what), kLarge, large.pages, large.seconds, large.peak / kMB,
+                large.held / kMB);
     std::printf(
         "  %s: peak growth %.2fx the %zu-line tape's; time per page %.2fx\n", qPrintable(what),
         large.peak / std::max(small.peak, 1.0), kSmall,

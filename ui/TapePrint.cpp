@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "TapeLineText.h"
 #include "TapeRoles.h"
@@ -20,6 +22,7 @@ namespace {
 // no amount is ever cut and no strip is wider than it needs.
 struct Layout {
   QFont font, bold;
+  std::optional<QFontMetricsF> metrics, boldMetrics;  // on the printer
   qreal rowHeight = 0, pad = 0;
   qreal amountWidth = 0, markWidth = 0, signWidth = 0, noteWidth = 0;
   qreal strip = 0, gutter = 0, firstLeft = 0;
@@ -42,8 +45,8 @@ Layout LayOut(QPrinter& printer, const PrintedRows& rows) {
   layout.font.setPointSizeF(10);
   layout.bold = layout.font;
   layout.bold.setBold(true);
-  const QFontMetricsF metrics(layout.font, &printer);
-  const QFontMetricsF boldMetrics(layout.bold, &printer);
+  const QFontMetricsF& metrics = layout.metrics.emplace(layout.font, &printer);
+  const QFontMetricsF& boldMetrics = layout.boldMetrics.emplace(layout.bold, &printer);
   layout.rowHeight = std::ceil(metrics.height() * 6 / 5);
   layout.pad = metrics.horizontalAdvance(u'0');
   for (const TapeMark mark : kTapeMarks)
@@ -53,13 +56,28 @@ Layout LayOut(QPrinter& printer, const PrintedRows& rows) {
   layout.signWidth = metrics.horizontalAdvance(tape::FromUtf8(kCorrectedSign));
   const qreal noteCap = kNoteDigits * layout.pad;
   qreal divider = 0;
+  // Amounts of one shape (the same text but for its digits) are no wider
+  // than that shape written with the font's widest digit: each shape is
+  // measured once, not each of a million amounts.
+  QChar widestDigit = u'0';
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+      widestDigit = QChar(digit);
+  QHash<QString, qreal> shapes;
+  const auto amountWidth = [&](QString text) {
+    for (QChar& c : text)
+      if (c.isDigit()) c = widestDigit;
+    auto shape = shapes.constFind(text);
+    if (shape == shapes.constEnd()) shape = shapes.insert(text, metrics.horizontalAdvance(text));
+    return *shape;
+  };
   // One pass that keeps nothing: each row's texts are made, measured and
   // dropped.
   for (std::size_t i = 0; i < rows.Size(); ++i) {
     const PrintedRow row = rows.At(i);
     switch (row.kind) {
       case PrintedRow::Line:
-        layout.amountWidth = std::max(layout.amountWidth, metrics.horizontalAdvance(row.amount));
+        layout.amountWidth = std::max(layout.amountWidth, amountWidth(row.amount));
         if (!row.note.isEmpty() && layout.noteWidth < noteCap)
           layout.noteWidth =
               std::min(noteCap, std::max(layout.noteWidth, metrics.horizontalAdvance(row.note)));
@@ -103,7 +121,7 @@ bool IsPreview(QPrinter& printer) {
 
 void PaintRow(QPainter& painter, const Layout& layout, const PrintedRow& row, qreal left,
               qreal top) {
-  const QFontMetricsF metrics(layout.font, painter.device());
+  const QFontMetricsF& metrics = *layout.metrics;
   const qreal baseline = top + (layout.rowHeight + metrics.ascent() - metrics.descent()) / 2;
   if (row.kind == PrintedRow::Divider) {
     const QString text =
@@ -117,9 +135,9 @@ void PaintRow(QPainter& painter, const Layout& layout, const PrintedRow& row, qr
   if (row.kind == PrintedRow::Total) {
     painter.drawLine(QPointF(amountRight - layout.amountWidth, top), QPointF(amountRight, top));
     painter.setFont(layout.bold);
-    const QFontMetricsF boldMetrics(layout.bold, painter.device());
-    painter.drawText(QPointF(amountRight - boldMetrics.horizontalAdvance(row.amount), baseline),
-                     row.amount);
+    painter.drawText(
+        QPointF(amountRight - layout.boldMetrics->horizontalAdvance(row.amount), baseline),
+        row.amount);
     painter.drawText(QPointF(markLeft, baseline), row.mark);
     painter.setFont(layout.font);
     return;
