@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
@@ -164,9 +165,13 @@ void PrintTape(QPrinter& printer, const PrintedRows& rows, const QString& date) 
   const QRectF& page = layout.page;
   const qreal rowHeight = layout.rowHeight;
   const std::size_t perPage = layout.RowsPerPage();
+  // Lines half a point wide: a pixel of the printer (1/1200 inch) is lost
+  // in the preview's smaller pictures.
+  const qreal halfPoint = printer.resolution() / 144.0;
+  const QPen ink(Qt::black, halfPoint), border(Qt::lightGray, halfPoint);
   for (int p = 0; p < pages; ++p) {
     if (p > 0) printer.newPage();
-    painter.setPen(Qt::black);
+    painter.setPen(ink);
     painter.drawText(QRectF(page.left(), page.top(), page.width(), rowHeight), Qt::AlignCenter,
                      date);
     if (pages < layout.pages)
@@ -185,11 +190,11 @@ void PrintTape(QPrinter& printer, const PrintedRows& rows, const QString& date) 
       const qreal left = layout.StripLeft(column);
       const qreal stripTop = layout.RowsTop() - rowHeight / 2;
       const qreal stripBottom = layout.RowsTop() + (end - top) * rowHeight + rowHeight / 2;
-      painter.setPen(Qt::lightGray);
+      painter.setPen(border);
       painter.drawLine(QPointF(left, stripTop), QPointF(left, stripBottom));
       painter.drawLine(QPointF(left + layout.strip, stripTop),
                        QPointF(left + layout.strip, stripBottom));
-      painter.setPen(Qt::black);
+      painter.setPen(ink);
       qreal y = layout.RowsTop();
       for (std::size_t i = top; i < end; ++i, y += rowHeight)
         PaintRow(painter, layout, rows.At(i), left, y);

@@ -2,6 +2,7 @@
 // read back with pdftotext -bbox (poppler-utils): every word with its box,
 // so that the rows are read strip by strip as a person reads them, and each
 // word is seen inside its strip.
+#include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -109,6 +110,15 @@ ReadBack Read(const QList<Page>& pages, const QList<QRectF>& strips) {
   return read;
 }
 
+// With ZUMIVO_KEEP_PDFS=FOLDER, the printed files are kept there to be
+// looked at (pdftoppm -png -r 60 FOLDER/long.pdf page).
+void Keep(const QString& pdf, const QString& name) {
+  const QString folder = qEnvironmentVariable("ZUMIVO_KEEP_PDFS");
+  if (folder.isEmpty()) return;
+  QFile::remove(QDir(folder).filePath(name));
+  QFile::copy(pdf, QDir(folder).filePath(name));
+}
+
 std::unique_ptr<QPrinter> PdfPrinter(const QString& path) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
@@ -156,8 +166,7 @@ void TapePrintTest::printedTapeReadsBackInOrder() {
   const QString pdf = folder.filePath(QStringLiteral("tape.pdf"));
   auto printer = PdfPrinter(pdf);
   form->PrintTapeOn(*printer);
-  if (!qEnvironmentVariableIsEmpty("ZUMIVO_KEEP_PDF"))
-    QFile::copy(pdf, qEnvironmentVariable("ZUMIVO_KEEP_PDF"));
+  Keep(pdf, QStringLiteral("tape.pdf"));
   const QList<Page> pages = PdfWords(pdf);
   QVERIFY2(!pages.empty(), "pdftotext (poppler-utils) did not read the PDF");
   const ReadBack read = Read(pages, zumivo::PrintedStrips(*printer, form->RowsToPrint()));
@@ -188,6 +197,7 @@ void TapePrintTest::longTapeFillsItsPagesInColumns() {
   const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
   auto printer = PdfPrinter(pdf);
   zumivo::PrintTape(*printer, rows, QStringLiteral("2026-12-17 09:00"));
+  Keep(pdf, QStringLiteral("long.pdf"));
   const QList<Page> pages = PdfWords(pdf);
   QVERIFY2(!pages.empty(), "pdftotext (poppler-utils) did not read the PDF");
   const ReadBack read = Read(pages, zumivo::PrintedStrips(*printer, rows));
@@ -261,6 +271,12 @@ void TapePrintTest::previewHoldsItsFirstPagesOnly() {
   connect(&preview, &QPrintPreviewWidget::paintRequested, this, paint);
   preview.updatePreview();
   QCOMPARE(preview.pageCount(), zumivo::kPreviewPages);
+  if (const QString folder = qEnvironmentVariable("ZUMIVO_KEEP_PDFS"); !folder.isEmpty()) {
+    preview.resize(700, 900);
+    preview.show();
+    preview.fitToWidth();
+    preview.grab().save(QDir(folder).filePath(QStringLiteral("preview.png")));
+  }
 
   const QString pdf = folder.filePath(QStringLiteral("all.pdf"));
   auto file = PdfPrinter(pdf);
