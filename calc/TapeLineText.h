@@ -7,6 +7,7 @@
 //            a division by zero     -> "0 による浮動小数点数除算." (as the box words it)
 //   divider  "2026-12-16 14:05"     -> "── 2026-12-16 14:05 ──"
 //   was      "1,200"                -> "訂正前: 1,200"
+//   corrected                       -> "訂" after the mark
 #pragma once
 
 #include <string>
@@ -44,5 +45,9 @@ std::string TapeDividerText(std::string_view label);
 std::string CorrectedFromText(std::string_view originalShown);
 // A corrected line's state in words.
 inline constexpr std::string_view kCorrectedWords = "訂正済み";
+// The sign after a corrected line's mark, on the screen and on paper, so
+// that the line stands out in every colour scheme, to a reader who does not
+// tell colours apart, and in black ink.
+inline constexpr std::string_view kCorrectedSign = "訂";
 
 }  // namespace zumivo

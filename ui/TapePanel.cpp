@@ -21,9 +21,6 @@ namespace zumivo {
 namespace {
 
 constexpr int kPadding = 4;  // px on either side of a column's text
-// Drawn after a corrected line's mark, so that the line stands out in
-// every colour scheme (and to a reader who does not tell colours apart).
-constexpr char16_t kCorrectedSign[] = u"訂";
 
 // The scroll bar repaints only when its look changes: a line added to a
 // long tape moves its handle by less than a pixel, and a scroll bar's paint
@@ -124,7 +121,7 @@ void TapePanel::MeasureFont() const {
   for (const TapeMark mark : kTapeMarks)
     widest = std::max(widest, metrics.horizontalAdvance(tape::FromUtf8(MarkText(mark))));
   widestMark_ = static_cast<int>(std::ceil(widest));
-  const qreal sign = metrics.horizontalAdvance(QString::fromUtf16(kCorrectedSign));
+  const qreal sign = metrics.horizontalAdvance(tape::FromUtf8(kCorrectedSign));
   markWidth_ = widestMark_ + kPadding + static_cast<int>(std::ceil(sign)) + 2 * kPadding;
 }
 
@@ -394,7 +391,7 @@ void TapePanel::paintEvent(QPaintEvent* event) {
       painter.drawText(QRect(markLeft + 2 * kPadding + widestMark_, line.top(),
                              MarkWidth() - widestMark_ - 3 * kPadding, height),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                       QString::fromUtf16(kCorrectedSign));
+                       tape::FromUtf8(kCorrectedSign));
     if (paintedNotes_ && noteWidth > 0) {
       const QString note = metrics.elidedText(cell(row, tape::NoteColumn).data().toString(),
                                               Qt::ElideRight, noteWidth);

@@ -519,54 +519,33 @@ QString TForm1::TapeFileText() const {
   return QString::fromStdString(text);
 }
 
-namespace {
-
-zumivo::PrintedRun PrintedRunOf(
-    const std::vector<zumivo::TapeLine>& lines,
-    const std::function<const zumivo::TapeLineExtra*(std::size_t)>& extra, QString label,
-    const zumivo::Separators& separators, zumivo::Decimals decimals) {
-  zumivo::PrintedRun run;
-  run.lines.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const zumivo::TapeLine& line = lines[i];
-    const std::string_view mark = zumivo::MarkText(line.mark);
-    const zumivo::TapeLineExtra* e = extra(i);
-    run.lines.push_back({QString::fromStdString(zumivo::TapeAmountText(line, separators, decimals)),
-                         QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size())),
-                         e ? QString::fromStdString(e->note) : QString()});
-  }
-  double total = 0;
-  run.total = zumivo::RunningTotal(lines, total)
-                  ? QString::fromStdString(zumivo::FormatDisplay(total, separators, decimals))
-                  : zumivo::ExceptionBoxText(zumivo::EOverflow().what());
-  run.label = std::move(label);
-  return run;
-}
-
-}  // namespace
-
-void TForm1::PrintTapeOn(QPrinter& printer) const {
-  std::vector<zumivo::PrintedRun> runs;
+zumivo::TapeRowsToPrint TForm1::RowsToPrint() const {
+  zumivo::TapeRowsToPrint rows(calculator_.NumberSeparators(), Options().decimals);
   const auto& history = tapeHistory_->Runs();
   for (std::size_t r = 0; r < history.size(); ++r) {
-    runs.push_back(PrintedRunOf(
+    const auto& extras = history[r].extras;
+    rows.AddRun(
         history[r].lines,
-        [&](std::size_t i) -> const zumivo::TapeLineExtra* {
-          const auto it = history[r].extras.find(i);
-          return it == history[r].extras.end() ? nullptr : &it->second;
+        [&extras](std::size_t i) -> const zumivo::TapeLineExtra* {
+          const auto it = extras.find(i);
+          return it == extras.end() ? nullptr : &it->second;
         },
-        tapeHistory_->Labels()[r], calculator_.NumberSeparators(), Options().decimals));
+        tapeHistory_->Labels()[r]);
   }
   const zumivo::Tape& tape = calculator_.GetTape();
-  runs.push_back(PrintedRunOf(
-      tape.Lines(), [&](std::size_t i) { return tape.Extra(i); }, QString(),
-      calculator_.NumberSeparators(), Options().decimals));
-  zumivo::PrintTape(printer, runs,
+  rows.AddRun(
+      tape.Lines(), [&tape](std::size_t i) { return tape.Extra(i); }, QString());
+  return rows;
+}
+
+void TForm1::PrintTapeOn(QPrinter& printer) const {
+  zumivo::PrintTape(printer, RowsToPrint(),
                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 void TForm1::TapePrint1Click() {
   QPrinter printer(QPrinter::HighResolution);
+  zumivo::OfferPrintFile(printer, QDate::currentDate());
   QPrintPreviewDialog preview(&printer, this);
   preview.setWindowTitle(QStringLiteral("テープを印刷"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,

@@ -16,6 +16,7 @@
 #include "TapeHistoryModel.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
+#include "TapePrintRows.h"
 #include "TotalButton.h"
 
 class QAction;
@@ -101,6 +102,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Paints the whole tape (history and live) on printer: what the print
   // dialog's preview, its printers and its PDF file get.
   void PrintTapeOn(QPrinter& printer) const;
+  // The rows PrintTapeOn prints, read from the tape as they are painted:
+  // valid while the tape is unchanged.
+  zumivo::TapeRowsToPrint RowsToPrint() const;
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
   // The earlier runs shown above the live tape.
   const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
