@@ -7,8 +7,10 @@
 //    pages, and of their peak) against the same number of lines of a kept
 //    tape restored at start (target: at most twice).
 //
-//   build/bench/tape_open_bench [LINES]
-//     offscreen unless QT_QPA_PLATFORM says; LINES: 5000000 unless given
+//   build/bench/tape_open_bench [LINES [--not-kept]]
+//     offscreen unless QT_QPA_PLATFORM says; LINES: 5000000 unless given;
+//     --not-kept: the window that opens the file keeps no tape, so that the
+//     share of writing the opened lines to the kept tape shows
 #include <malloc.h>
 
 #include <QApplication>
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const long lines = argc > 1 ? std::stol(argv[1]) : 5'000'000;
+  const bool keeping = !(argc > 2 && std::string(argv[2]) == "--not-kept");
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("tape.txt"));
   {
@@ -120,8 +123,10 @@ int main(int argc, char** argv) {
 
   auto form = std::make_unique<TForm1>();
   form->show();
-  form->KeepTape(dir.filePath(QStringLiteral("state")));
-  while (!form->IsTapeRestored()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (keeping) {
+    form->KeepTape(dir.filePath(QStringLiteral("state")));
+    while (!form->IsTapeRestored()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   QCoreApplication::processEvents();
   malloc_trim(0);
 

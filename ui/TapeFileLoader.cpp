@@ -19,18 +19,18 @@ TapeFileLoader::~TapeFileLoader() {
 }
 
 void TapeFileLoader::Start(UniqueFd file, std::uint64_t size, const Separators& separators,
-                           const std::string& fileName, std::int64_t now) {
+                           const std::string& fileName, std::int64_t now, bool kept) {
   if (IsLoading()) return;
   cancel_ = false;
   read_ = 0;
   size_ = size;
   opened_.reset();
   records_.clear();
-  thread_ = std::thread([this, file = std::move(file), size, separators, fileName, now] {
+  thread_ = std::thread([this, file = std::move(file), size, separators, fileName, now, kept] {
     opened_ = LoadTapeFile(file.Get(), size, separators, cancel_, read_);
     if (opened_->refusal.empty() && !cancel_) {
       NameOpenedRuns(*opened_, fileName, now);
-      records_ = KeptTape::RecordsOf(opened_->runs);
+      if (kept) records_ = KeptTape::RecordsOf(opened_->runs);
     }
     QMetaObject::invokeMethod(this, &TapeFileLoader::Finished, Qt::QueuedConnection);
   });

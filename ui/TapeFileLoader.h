@@ -26,9 +26,10 @@ class TapeFileLoader final : public QObject {
   ~TapeFileLoader() override;  // gives up a reading under way and waits for its thread
 
   // Starts reading the opened file (size bytes) named fileName; Loaded
-  // follows, or Cancelled after Cancel.  Only one file at a time.
+  // follows, or Cancelled after Cancel.  Only one file at a time.  The
+  // records for the kept tape are made only when kept.
   void Start(UniqueFd file, std::uint64_t size, const Separators& separators,
-             const std::string& fileName, std::int64_t now);
+             const std::string& fileName, std::int64_t now, bool kept);
   // Gives the reading up; the tape is left as it was.
   void Cancel();
   bool IsLoading() const { return thread_.joinable(); }

@@ -653,7 +653,7 @@ bool TForm1::OpenTapeFrom(const QString& path) {
   openingPath_ = path;
   tapeFileLoader_->Start(std::move(file), size, calculator_.NumberSeparators(),
                          QFileInfo(path).fileName().toStdString(),
-                         QDateTime::currentSecsSinceEpoch());
+                         QDateTime::currentSecsSinceEpoch(), keptTape_ != nullptr);
   TapeFileProgress1->Started(QFileInfo(path).fileName());
   return true;
 }
