@@ -151,18 +151,23 @@ void ReportGrowthByEarlyCorrections() {
       std::abort();
     }
   }
+  // Right after the last correction a compaction may still be under way
+  // in the background; the program puts it in place with the next change.
   const auto bytes = fs::file_size(folder + "/" + KeptTape::kFileName);
+  kept.FinishCompaction();
+  const auto compacted = fs::file_size(folder + "/" + KeptTape::kFileName);
   const Tape& tape = calculator.GetTape();
   KeptRun run{0, {}, {}, {}};
   for (std::size_t i = 0; i < tape.Size(); ++i) {
     run.lines.push_back(tape[i]);
     if (const TapeLineExtra* extra = tape.Extra(i)) run.extras[i] = *extra;
   }
-  const auto own = JournalSizeOf({run});
+  const auto own = static_cast<double>(JournalSizeOf({run}));
   std::printf(
-      "journal after 100 early corrections of a %zu-line tape / the tape's own: %.1fx "
-      "(%.1f MB of %.1f MB)\n",
-      kLines, static_cast<double>(bytes) / static_cast<double>(own), bytes / 1e6, own / 1e6);
+      "journal after 100 early corrections of a %zu-line tape / the tape's own: %.2fx "
+      "(%.1f MB of %.1f MB); once the compaction under way is in place: %.2fx\n",
+      kLines, static_cast<double>(bytes) / own, static_cast<double>(bytes) / 1e6, own / 1e6,
+      static_cast<double>(compacted) / own);
   fs::remove_all(folder);
 }
 

@@ -52,6 +52,7 @@ KeptTape::KeptTape(std::string folder, KeptTapeOptions options)
 
 KeptTape::~KeptTape() {
   if (tape_) tape_->RemoveObserver(this);
+  FinishCompaction();
   if (syncer_.joinable()) {
     {
       const std::lock_guard lock(syncMutex_);
@@ -68,10 +69,15 @@ void KeptTape::SyncWhileOpen() {
     syncWanted_.wait(lock, [this] { return unsynced_ || closing_; });
     if (unsynced_) {
       unsynced_ = false;
+      // fd_ is replaced by a compaction only while no sync is under way.
+      const int fd = fd_.Get();
+      syncing_ = true;
       lock.unlock();
-      const bool synced = options_.syncFile(fd_.Get()) == 0;
+      const bool synced = options_.syncFile(fd) == 0;
       const std::string why = synced ? std::string() : SystemError(JournalPath());
       lock.lock();
+      syncing_ = false;
+      syncIdle_.notify_all();
       if (!synced && syncError_.empty()) syncError_ = why;
     } else {
       return;  // closing, and everything written is synced
@@ -177,21 +183,134 @@ bool KeptTape::PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_
 // does: a new file, synced, renamed over the old one, the folder synced.
 // False when the old journal stays.
 bool KeptTape::Compact(const std::vector<KeptRun>& runs) {
+  UniqueFd fd = WriteCompacted(JournalOf(runs));
+  return fd && ReplaceJournal(fd);
+}
+
+UniqueFd KeptTape::WriteCompacted(std::string_view journal) {
   const std::string name = std::string(kFileName) + ".new";
   const std::string path = JournalPath() + ".new";
   // One left by a crash is taken away, not written through.
-  if (::unlinkat(folderFd_.Get(), name.c_str(), 0) != 0 && errno != ENOENT) return false;
+  if (::unlinkat(folderFd_.Get(), name.c_str(), 0) != 0 && errno != ENOENT) return {};
   OpenFailure failure;
   UniqueFd fd = OpenPrivateFile(folderFd_.Get(), name, O_RDWR | O_CREAT | O_EXCL, path, failure);
-  if (!fd) return false;
-  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd.Get(), JournalOf(runs)) ||
-      options_.syncFile(fd.Get()) != 0 ||
-      ::renameat(folderFd_.Get(), name.c_str(), folderFd_.Get(), kFileName) != 0) {
+  if (!fd) return {};
+  bool written = ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && WriteAll(fd.Get(), journal);
+  if (written) Step(CompactionStep::Written);
+  written = written && options_.syncFile(fd.Get()) == 0;
+  if (!written) {
+    ::unlinkat(folderFd_.Get(), name.c_str(), 0);
+    return {};
+  }
+  Step(CompactionStep::Synced);
+  return fd;
+}
+
+// Renames the compacted file over the journal and makes it the one written
+// to; its folder is synced by the caller.  False when the old one stays.
+bool KeptTape::ReplaceJournal(UniqueFd& compacted) {
+  const std::string name = std::string(kFileName) + ".new";
+  if (::renameat(folderFd_.Get(), name.c_str(), folderFd_.Get(), kFileName) != 0) {
     ::unlinkat(folderFd_.Get(), name.c_str(), 0);
     return false;
   }
-  fd_ = std::move(fd);
+  Step(CompactionStep::Renamed);
+  {
+    std::unique_lock lock(syncMutex_);
+    syncIdle_.wait(lock, [this] { return !syncing_; });
+    std::swap(fd_, compacted);
+  }
   return true;
+}
+
+KeptTape::Compacted KeptTape::CompactUpTo(int journal, std::uint64_t upTo) {
+  Compacted compacted;
+  compacted.from = upTo;
+  try {
+    JournalReader reader(upTo);
+    std::string chunk;
+    for (std::uint64_t at = 0; at < upTo;) {
+      const ssize_t got = ReadAt(journal, chunk, at, upTo);
+      if (got <= 0) return compacted;
+      at += static_cast<std::uint64_t>(got);
+      if (!reader.Feed(chunk)) return compacted;
+    }
+    const KeptJournal kept = reader.Finish();
+    // The last run is this one, and it has lines (see CompactWhenWorthIt):
+    // the records written after upTo go on with it.
+    if (!kept.damage.empty() || kept.runs.empty() || JournalSizeOf(kept.runs) * 2 >= upTo)
+      return compacted;
+    const std::string bytes = JournalOf(kept.runs);
+    compacted.file = WriteCompacted(bytes);
+    compacted.size = bytes.size();
+  } catch (const std::bad_alloc&) {
+    // Not compacted: the journal goes on as it is.
+  }
+  return compacted;
+}
+
+void KeptTape::CompactWhenWorthIt() {
+  if (compactor_.joinable()) {
+    if (compacted_) FinishCompaction();
+    return;
+  }
+  if (!tape_ || tape_->Size() == 0 || !runWritten_ || keptBytes_ <= options_.compactAbove ||
+      keptBytes_ <= compactAgainAbove_)
+    return;
+  static const std::uint64_t kLineBytes = LineRecord(TapeLine{}, nullptr).size();
+  const std::uint64_t held =
+      earlierBytes_ + RunRecord(options_.startedAt).size() + tape_->Size() * kLineBytes;
+  if (keptBytes_ <= 2 * held) return;
+  UniqueFd journal(::fcntl(fd_.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!journal) return;
+  compacted_ = false;
+  compactor_ = std::thread([this, upTo = keptBytes_, journal = std::move(journal)] {
+    compaction_ = CompactUpTo(journal.Get(), upTo);
+    compacted_ = true;
+  });
+}
+
+void KeptTape::FinishCompaction() {
+  if (!compactor_.joinable()) return;
+  compactor_.join();
+  Compacted compacted = std::move(compaction_);
+  compaction_ = {};
+  if (!compacted.file) {
+    // Not worth it (notes and labels take more than thought) or not
+    // possible: not tried again before the journal doubles.
+    compactAgainAbove_ = 2 * keptBytes_;
+    return;
+  }
+  const std::string name = std::string(kFileName) + ".new";
+  // What was written while the thread worked goes after what it compacted.
+  bool copied = fd_ && writeError_.empty();
+  std::string chunk;
+  for (std::uint64_t at = compacted.from; copied && at < keptBytes_;) {
+    const ssize_t got = ReadAt(fd_.Get(), chunk, at, keptBytes_);
+    copied = got > 0 && WriteAll(compacted.file.Get(), chunk);
+    at += static_cast<std::uint64_t>(std::max<ssize_t>(got, 0));
+  }
+  const std::uint64_t size = compacted.size + (keptBytes_ - compacted.from);
+  if (!copied || !ReplaceJournal(compacted.file)) {
+    ::unlinkat(folderFd_.Get(), name.c_str(), 0);
+    compactAgainAbove_ = 2 * keptBytes_;
+    return;
+  }
+  keptBytes_ = size;
+  // The rename reaches the disk only with its folder; the lines copied
+  // over are synced as any change is.
+  if (options_.syncFolder(folderFd_.Get()) != 0) {
+    StopWriting(SystemError(folder_));
+    return;
+  }
+  Step(CompactionStep::FolderSynced);
+  if (options_.sync) {
+    {
+      const std::lock_guard lock(syncMutex_);
+      unsynced_ = true;
+    }
+    syncWanted_.notify_one();
+  }
 }
 
 RestoredTape KeptTape::Restore() {
@@ -262,8 +381,10 @@ RestoredTape KeptTape::Restore() {
     // cut would bring back the old journal, without this run's lines.
     if (options_.syncFolder(folderFd_.Get()) != 0)
       return notKept(NotKept::CannotWrite, SystemError(folder_));
+    Step(CompactionStep::FolderSynced);
     sound = JournalSizeOf(restored.runs);
   }
+  earlierBytes_ = JournalSizeOf(restored.runs);
   if (sound < kJournalMagic.size()) {
     // A new journal, or one whose header was damaged and kept aside.
     if (::ftruncate(fd_.Get(), 0) != 0 || !WriteAll(fd_.Get(), kJournalMagic))
@@ -282,10 +403,19 @@ void KeptTape::Follow(Tape& tape) {
   if (tape.Size() > 0 || !waiting_.empty()) LinesAppended(0);
 }
 
-void KeptTape::KeepEarlierRuns(const std::vector<KeptRun>& runs) {
-  if (!fd_ || !writeError_.empty()) return;
+std::string KeptTape::RecordsOf(const std::vector<KeptRun>& runs) {
+  std::string records;
   for (const KeptRun& run : runs)
-    if (!run.lines.empty()) waiting_ += RunRecords(run);
+    if (!run.lines.empty()) records += RunRecords(run);
+  return records;
+}
+
+void KeptTape::KeepEarlierRecords(std::string records) {
+  if (!fd_ || !writeError_.empty()) return;
+  if (waiting_.empty())
+    waiting_ = std::move(records);
+  else
+    waiting_ += records;
 }
 
 void KeptTape::KeepNow() {
@@ -343,12 +473,14 @@ void KeptTape::Write(std::string records) {
   if (!waiting_.empty()) {
     // Earlier runs go back in front of this run: its lines kept so far are
     // emptied where they are and written again, whole, after those runs.
-    std::string all = runWritten_ ? TruncateRecord(0) : std::string();
-    all += waiting_;
+    // Taken over, not copied: a tape opened from a file brings millions.
+    earlierBytes_ += waiting_.size();
+    std::string all = std::move(waiting_);
+    waiting_.clear();
+    if (runWritten_) all.insert(0, TruncateRecord(0));
     all += RunRecord(options_.startedAt);
     AppendLines(all, 0);
     records = std::move(all);
-    waiting_.clear();
     runWritten_ = true;
   } else if (!runWritten_) {
     // A run is written with its first change, so that starting and ending
@@ -367,12 +499,14 @@ void KeptTape::Write(std::string records) {
     StopWriting(JournalPath() + ": 消されました");
     return;
   }
-  if (!options_.sync) return;
-  {
-    const std::lock_guard lock(syncMutex_);
-    unsynced_ = true;
+  if (options_.sync) {
+    {
+      const std::lock_guard lock(syncMutex_);
+      unsynced_ = true;
+    }
+    syncWanted_.notify_one();
   }
-  syncWanted_.notify_one();
+  CompactWhenWorthIt();
 }
 
 }  // namespace zumivo

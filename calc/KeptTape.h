@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,10 @@
 namespace zumivo {
 
 class Tape;
+
+// The steps of a compaction, in order: the compacted journal written to
+// tape.journal.new, synced, renamed over the journal, the folder synced.
+enum class CompactionStep { Written, Synced, Renamed, FolderSynced };
 
 struct KeptTapeOptions {
   std::int64_t startedAt = 0;  // this run's start, seconds since 1970 (UTC)
@@ -47,6 +52,9 @@ struct KeptTapeOptions {
   // each returning 0 when done.
   std::function<int(int fd)> syncFile = ::fdatasync;
   std::function<int(int fd)> syncFolder = ::fsync;
+  // Told after each step of a compaction (at start or while running), so
+  // that a test can end the program there.
+  std::function<void(CompactionStep)> compactionStep;
 };
 
 // Why this run's tape is not being kept.
@@ -95,7 +103,11 @@ class KeptTape final : private TapeObserver {
   // with the tape's next change and in the same write as this run's lines,
   // so that no crash finds the one without the other: undoing a clear
   // brings the cleared lines back right after; KeepNow writes them at once.
-  void KeepEarlierRuns(const std::vector<KeptRun>& runs);
+  void KeepEarlierRuns(const std::vector<KeptRun>& runs) { KeepEarlierRecords(RecordsOf(runs)); }
+  // The same with the runs' records made beforehand (RecordsOf), which a
+  // large tape opened from a file has made in the background.
+  void KeepEarlierRecords(std::string records);
+  static std::string RecordsOf(const std::vector<KeptRun>& runs);
   void KeepNow();
   // Why writing stopped ("" while every change was kept): a write or its
   // sync failed.
@@ -107,6 +119,9 @@ class KeptTape final : private TapeObserver {
     writeStopped_ = std::move(told);
   }
   std::string JournalPath() const { return folder_ + "/" + kFileName; }
+  // A compaction under way in the background is waited for and put in
+  // place now (otherwise the next change does it).
+  void FinishCompaction();
 
  private:
   void LinesAppended(std::size_t from) override;
@@ -121,6 +136,24 @@ class KeptTape final : private TapeObserver {
   bool ReadJournalInto(RestoredTape& restored, bool& newer, bool putAside);
   bool PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_t size);
   bool Compact(const std::vector<KeptRun>& runs);
+  // The compacted journal of runs written to the .new file and synced; an
+  // empty descriptor when that failed.
+  UniqueFd WriteCompacted(std::string_view journal);
+  bool ReplaceJournal(UniqueFd& compacted);
+  void Step(CompactionStep step) const {
+    if (options_.compactionStep) options_.compactionStep(step);
+  }
+  // While running: once replaced and cleared lines make the journal more
+  // than twice what a fresh one of the same tape would take, a thread
+  // rewrites what was written so far; the change after it is done copies
+  // over what came meanwhile and puts the new journal in place.
+  void CompactWhenWorthIt();
+  struct Compacted {
+    UniqueFd file;           // the .new file, synced; empty: nothing to put in place
+    std::uint64_t from = 0;  // the old journal's bytes it stands for
+    std::uint64_t size = 0;  // its own size
+  };
+  Compacted CompactUpTo(int journal, std::uint64_t upTo);
 
   std::string folder_;
   KeptTapeOptions options_;
@@ -138,7 +171,15 @@ class KeptTape final : private TapeObserver {
   bool unsynced_ = false;
   bool closing_ = false;
   std::string syncError_;  // why a sync failed; told with the next change
+  bool syncing_ = false;   // the syncer is syncing fd_, which stays open meanwhile
+  std::condition_variable syncIdle_;
   std::thread syncer_;
+  // The compaction while running.
+  std::uint64_t earlierBytes_ = 0;       // what the earlier runs take in a fresh journal
+  std::uint64_t compactAgainAbove_ = 0;  // after one that was not worth it
+  std::thread compactor_;
+  std::atomic<bool> compacted_{false};
+  Compacted compaction_;  // the thread's result, once compacted_
 };
 
 }  // namespace zumivo

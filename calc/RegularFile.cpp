@@ -4,18 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "TapeFileText.h"
-#include "UniqueFd.h"
 
 namespace zumivo {
 
-std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string& why) {
+UniqueFd OpenRegularFile(const std::string& path, std::uint64_t limit, std::uint64_t& size,
+                         std::string& why) {
   why.clear();
+  size = 0;
   // O_NONBLOCK: opening a FIFO with no writer returns at once.
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
@@ -35,26 +35,32 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     why = kTooLargeForATape;
     return {};
   }
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t at = 0;
-  // A file that grows while it is read is read no further than the limit.
-  while (at <= limit) {
-    if (at == bytes.size()) bytes.resize(std::min(limit + 1, bytes.size() + 65536));
-    const ssize_t got = ::read(fd.Get(), bytes.data() + at, bytes.size() - at);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return fd;
+}
+
+bool ReadInPieces(int fd, std::uint64_t limit, std::string_view tooLarge,
+                  const std::function<bool(std::string_view piece)>& take, std::string& why) {
+  why.clear();
+  constexpr std::size_t kPiece = 1u << 20;
+  const auto buffer = std::make_unique<char[]>(kPiece);
+  std::uint64_t read = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.get(), kPiece);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       why = std::strerror(errno);
-      return {};
+      return false;
     }
-    if (got == 0) break;
-    at += static_cast<std::size_t>(got);
+    if (got == 0) return true;
+    // A file that grows while it is read is read no further than the limit.
+    read += static_cast<std::uint64_t>(got);
+    if (read > limit) {
+      why = tooLarge;
+      return false;
+    }
+    if (!take(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return true;
   }
-  if (at > limit) {
-    why = kTooLargeForATape;
-    return {};
-  }
-  bytes.resize(at);
-  return bytes;
 }
 
 }  // namespace zumivo

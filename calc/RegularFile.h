@@ -4,13 +4,27 @@
 // itself, so nothing swapped in after a check is read in its place.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "UniqueFd.h"
 
 namespace zumivo {
 
-// The bytes of the regular file at path, when it holds at most limit.
-// Otherwise "" and why, in the program's words or the system's.
-std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string& why);
+// The regular file at path, opened for reading, and its size, when it holds
+// at most limit bytes.  Otherwise closed, and why in the program's words or
+// the system's.  Returns at once whatever is at path.
+UniqueFd OpenRegularFile(const std::string& path, std::uint64_t limit, std::uint64_t& size,
+                         std::string& why);
+
+// Reads fd to its end a piece at a time (1 MiB), handing each piece to take,
+// so that a large file is never held whole.  Stops early when take returns
+// false.  A file that grows past limit while it is read is refused with
+// tooLarge.  Returns false with why when a read fails or the file is too
+// large.
+bool ReadInPieces(int fd, std::uint64_t limit, std::string_view tooLarge,
+                  const std::function<bool(std::string_view piece)>& take, std::string& why);
 
 }  // namespace zumivo

@@ -16,7 +16,6 @@ namespace zumivo {
 
 namespace {
 
-
 std::string Hex(double amount) {
   char out[17];
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(amount);
@@ -66,7 +65,6 @@ bool UnescapeNote(std::string_view text, std::string& note) {
   }
   return true;
 }
-
 
 // The bytes of shown's first character, or 0 when it does not start with
 // one in well-formed UTF-8.
@@ -218,49 +216,91 @@ bool RunningTotal(const std::vector<TapeLine>& lines, double& total) {
 }
 
 OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
-  OpenedTape opened;
-  if (text.size() > kMaxTapeFileBytes) {
-    opened.refusal = kTooLargeForATape;
-    return opened;
+  TapeFileReader reader(separators);
+  reader.Feed(text);
+  return reader.Finish();
+}
+
+bool TapeFileReader::Feed(std::string_view bytes) {
+  if (!opened_.refusal.empty()) return false;
+  bytes_ += bytes.size();
+  if (bytes_ > kMaxTapeFileBytes) {
+    opened_ = {};
+    opened_.refusal = kTooLargeForATape;
+    return false;
   }
-  if (text.empty() || text.back() != '\n') {
-    opened.refusal = text.empty() ? "空のファイルです" : "最後の行が途中で切れています";
-    return opened;
-  }
-  text.remove_suffix(1);
-  KeptRun run;
-  std::size_t lineNumber = 0, runStart = 1;
-  for (const std::string_view row : Split(text, '\n')) {
-    ++lineNumber;
-    if (row.starts_with(kDividerStart) && row.ends_with(kDividerEnd) &&
-        row.size() >= kDividerStart.size() + kDividerEnd.size() && row.find('\t') == row.npos) {
-      CheckTotals(run, runStart, separators, opened.disagreements);
-      opened.runs.push_back(std::move(run));
-      opened.labels.emplace_back(
-          row.substr(kDividerStart.size(), row.size() - kDividerStart.size() - kDividerEnd.size()));
-      run = {};
-      runStart = lineNumber + 1;
-      continue;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    if (end == bytes.npos) {
+      partial_ += bytes;
+      break;
     }
-    TapeLine line{};
-    TapeLineExtra extra;
-    if (const std::string why = ReadLine(row, line, extra); !why.empty()) {
-      opened = {};
-      opened.refusal = std::to_string(lineNumber) + " 行目: " + why;
-      return opened;
+    bool read = false;
+    if (partial_.empty()) {
+      read = ReadRow(bytes.substr(0, end));
+    } else {
+      partial_ += bytes.substr(0, end);
+      read = ReadRow(partial_);
+      partial_.clear();
     }
-    if (!ShownUnderSomeDecimals(line, separators, Split(row, '\t')[0]))
-      opened.disagreements.push_back(std::to_string(lineNumber) + " 行目: 表示された金額が " +
-                                     TapeAmountText(line, separators) + " ではありません");
-    if (extra.corrected || !extra.note.empty()) run.extras[run.lines.size()] = std::move(extra);
-    run.lines.push_back(line);
+    if (!read) return false;
+    bytes.remove_prefix(end + 1);
   }
-  CheckTotals(run, runStart, separators, opened.disagreements);
-  if (!run.lines.empty()) {
-    opened.runs.push_back(std::move(run));
-    opened.labels.emplace_back();
+  return true;
+}
+
+// Room for as many lines as the rest of the file can hold: each takes at
+// least kShortestLine bytes ("0", the mark, no note, the 16 hex digits,
+// the tabs and the newline).  Room never written to takes no memory, only
+// addresses; a run that ends early gives its room back.
+void TapeFileReader::Reserve() {
+  constexpr std::uint64_t kShortestLine = 22;
+  if (size_ > consumed_)
+    run_.lines.reserve(static_cast<std::size_t>((size_ - consumed_) / kShortestLine + 1));
+}
+
+bool TapeFileReader::ReadRow(std::string_view row) {
+  ++lineNumber_;
+  consumed_ += row.size() + 1;
+  if (row.starts_with(kDividerStart) && row.ends_with(kDividerEnd) &&
+      row.size() >= kDividerStart.size() + kDividerEnd.size() && row.find('\t') == row.npos) {
+    CheckTotals(run_, runStart_, separators_, opened_.disagreements);
+    run_.lines.shrink_to_fit();
+    opened_.runs.push_back(std::move(run_));
+    opened_.labels.emplace_back(
+        row.substr(kDividerStart.size(), row.size() - kDividerStart.size() - kDividerEnd.size()));
+    run_ = {};
+    runStart_ = lineNumber_ + 1;
+    Reserve();
+    return true;
   }
-  return opened;
+  TapeLine line{};
+  TapeLineExtra extra;
+  if (const std::string why = ReadLine(row, line, extra); !why.empty()) {
+    opened_ = {};
+    opened_.refusal = std::to_string(lineNumber_) + " 行目: " + why;
+    return false;
+  }
+  if (!ShownUnderSomeDecimals(line, separators_, row.substr(0, row.find('\t'))))
+    opened_.disagreements.push_back(std::to_string(lineNumber_) + " 行目: 表示された金額が " +
+                                    TapeAmountText(line, separators_) + " ではありません");
+  if (extra.corrected || !extra.note.empty()) run_.extras[run_.lines.size()] = std::move(extra);
+  run_.lines.push_back(line);
+  return true;
+}
+
+OpenedTape TapeFileReader::Finish() {
+  if (opened_.refusal.empty() && (bytes_ == 0 || !partial_.empty())) {
+    opened_ = {};
+    opened_.refusal = bytes_ == 0 ? "空のファイルです" : "最後の行が途中で切れています";
+  }
+  if (!opened_.refusal.empty()) return std::move(opened_);
+  CheckTotals(run_, runStart_, separators_, opened_.disagreements);
+  if (!run_.lines.empty()) {
+    opened_.runs.push_back(std::move(run_));
+    opened_.labels.emplace_back();
+  }
+  return std::move(opened_);
 }
 
 }  // namespace zumivo

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,37 @@ inline constexpr std::size_t kMaxTapeFileBytes = 256u << 20;
 inline constexpr std::string_view kTooLargeForATape = "テープとしては大きすぎます";
 
 OpenedTape ReadTapeFile(std::string_view text, const Separators& separators);
+
+// The same reading, fed in pieces as the file is read: only the line being
+// read is held twice, never the whole file, so that a large tape takes the
+// memory of its lines alone.
+class TapeFileReader {
+ public:
+  // size: the file's, when known, so that the lines take their storage
+  // once rather than in ever larger copies.
+  explicit TapeFileReader(const Separators& separators, std::uint64_t size = 0)
+      : separators_(separators), size_(size) {
+    Reserve();
+  }
+  // The next bytes of the file; false once it is found no tape (Finish then
+  // says why).
+  bool Feed(std::string_view bytes);
+  // The whole file has been fed.
+  OpenedTape Finish();
+
+ private:
+  bool ReadRow(std::string_view row);
+  void Reserve();
+
+  Separators separators_;
+  OpenedTape opened_;
+  KeptRun run_;
+  std::string partial_;  // the start of a line whose end is still to come
+  std::uint64_t size_ = 0;
+  std::uint64_t bytes_ = 0;     // fed
+  std::uint64_t consumed_ = 0;  // in whole lines
+  std::size_t lineNumber_ = 0, runStart_ = 1;
+};
 
 // The running total after these lines, as their + and - lines build it
 // (from 0, again from 0 after each * and C line, from each P line's amount);

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -39,6 +40,8 @@
 #include "RegularFile.h"
 #include "StoredSettings.h"
 #include "TapeFile.h"
+#include "TapeFileLoader.h"
+#include "TapeFileProgress.h"
 #include "TapeFileText.h"
 #include "TapeLineText.h"
 #include "TapePrint.h"
@@ -64,6 +67,7 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
   BuildTape();
   BuildSettings();
   BuildKeepingNotice();
+  BuildTapeFileLoading();
   resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
   FitDisplayWidth();
   move(kWindowPosition);
@@ -167,10 +171,9 @@ void TForm1::BuildMenu() {
     choice->setData(static_cast<int>(d));
     choice->setObjectName(QStringLiteral("Decimals%1").arg(choice->text()));
     zumivo::NameMenuItemForReaders(
-        *choice, d == zumivo::Decimals::Full
-                     ? QStringLiteral("F 小数をすべて表示")
-                     : d == zumivo::Decimals::Zero ? QStringLiteral("0 小数なし")
-                                                   : QStringLiteral("%1 小数%1桁").arg(choice->text()));
+        *choice, d == zumivo::Decimals::Full   ? QStringLiteral("F 小数をすべて表示")
+                 : d == zumivo::Decimals::Zero ? QStringLiteral("0 小数なし")
+                                               : QStringLiteral("%1 小数%1桁").arg(choice->text()));
     decimalGroup->addAction(choice);
     DecimalChoices.append(choice);
   }
@@ -240,8 +243,8 @@ void TForm1::BuildControls() {
   Memo1->setFont(zumivo::FormFont(16));
   Memo1->SetKeypadDecimal(calculator_.NumberSeparators().Decimal());
   Memo1->setAccessibleName(QStringLiteral("表示"));
-  Memo1->setAccessibleDescription(QStringLiteral(
-      "入力中の金額、または最後の結果。金額はテンキーで入力します。"));
+  Memo1->setAccessibleDescription(
+      QStringLiteral("入力中の金額、または最後の結果。金額はテンキーで入力します。"));
   zumivo::QuietOperatorsIn(*Memo1);
   Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcuts()[0],
                            Paste1->shortcuts()[1], Repeat1->shortcut(), Tape1->shortcut()});
@@ -449,19 +452,62 @@ void TForm1::ReportKeepingStopped(const QString& why) {
 // by its height (a maximised one keeps its size), so that nothing it shows
 // is hidden by it.
 void TForm1::BuildKeepingNotice() {
-  KeepingNotice1 = new zumivo::KeepingNotice(this);
+  // One column across the status bar, so that the tape file's progress goes
+  // under the notice rather than sharing its line.
+  auto* column = new QWidget(this);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  KeepingNotice1 = new zumivo::KeepingNotice(column);
+  layout->addWidget(KeepingNotice1);
   statusBar()->setSizeGripEnabled(false);
-  statusBar()->addWidget(KeepingNotice1, 1);
+  statusBar()->addWidget(column, 1);
   statusBar()->hide();
-  connect(KeepingNotice1, &zumivo::KeepingNotice::Changed, this, [this] {
-    const int before = statusBar()->isVisible() ? statusBar()->height() : 0;
+  connect(KeepingNotice1, &zumivo::KeepingNotice::Changed, this, &TForm1::FitStatusBar);
+}
+
+void TForm1::FitStatusBar() {
+  const bool notice = !KeepingNotice1->isHidden(), progress = !TapeFileProgress1->isHidden();
+  const int before = statusBar()->isVisible() ? statusBar()->height() : 0;
+  int wanted = 0;
+  if (notice || progress) {
     const int margins = statusBar()->contentsMargins().left() +
                         statusBar()->contentsMargins().right() +
                         2 * statusBar()->layout()->spacing();
-    const int wanted = KeepingNotice1->heightForWidth(width() - margins - 8) + 4;
+    const int noticeHeight = notice ? KeepingNotice1->heightForWidth(width() - margins - 8) + 4 : 0;
+    const int progressHeight = progress ? TapeFileProgress1->sizeHint().height() : 0;
+    wanted = noticeHeight + progressHeight;
     statusBar()->setFixedHeight(wanted);
     statusBar()->show();
-    if (!isMaximized() && !isFullScreen()) resize(width(), height() - before + wanted);
+  } else {
+    statusBar()->hide();
+  }
+  if (wanted != before && !isMaximized() && !isFullScreen())
+    resize(width(), height() - before + wanted);
+}
+
+// A tape file is read in a thread of its own: a file of millions of lines
+// takes seconds to parse, and the keys keep reaching the display meanwhile.
+// Its progress shows under the notice, with 中止.
+void TForm1::BuildTapeFileLoading() {
+  tapeFileLoader_ = new zumivo::TapeFileLoader(this);
+  TapeFileProgress1 = new zumivo::TapeFileProgress(KeepingNotice1->parentWidget());
+  KeepingNotice1->parentWidget()->layout()->addWidget(TapeFileProgress1);
+  connect(TapeFileProgress1, &zumivo::TapeFileProgress::Changed, this, &TForm1::FitStatusBar);
+  connect(TapeFileProgress1, &zumivo::TapeFileProgress::CancelClicked, tapeFileLoader_,
+          &zumivo::TapeFileLoader::Cancel);
+  connect(tapeFileLoader_, &zumivo::TapeFileLoader::Progress, TapeFileProgress1,
+          &zumivo::TapeFileProgress::Advanced);
+  connect(tapeFileLoader_, &zumivo::TapeFileLoader::Cancelled, this, [this] {
+    TapeFileProgress1->Ended();
+    emit TapeFileOpened(false);
+  });
+  connect(tapeFileLoader_, &zumivo::TapeFileLoader::Loaded, this, [this] {
+    TapeFileProgress1->Ended();
+    zumivo::ReportFailures(this, [this] {
+      emit TapeFileOpened(
+          ShowOpenedTape(openingPath_, tapeFileLoader_->Take(), tapeFileLoader_->TakeRecords()));
+    });
   });
 }
 
@@ -562,31 +608,42 @@ void TForm1::TapeOpen1Click() {
   if (!path.isEmpty()) OpenTapeFrom(path);
 }
 
+bool TForm1::IsOpeningTapeFile() const {
+  return tapeFileLoader_->IsLoading();
+}
+
+bool TForm1::RefuseTapeFile(const QString& path, const QString& why) {
+  zumivo::ShowException(
+      this,
+      std::runtime_error(
+          QStringLiteral("テープを開けませんでした（%1）: %2。").arg(path, why).toStdString()));
+  return false;
+}
+
 bool TForm1::OpenTapeFrom(const QString& path) {
   FinishRestoring();
-  const auto refuse = [&](const QString& why) {
-    zumivo::ShowException(
-        this,
-        std::runtime_error(
-            QStringLiteral("テープを開けませんでした（%1）: %2。").arg(path, why).toStdString()));
-    return false;
-  };
+  if (IsOpeningTapeFile())
+    return RefuseTapeFile(path, QStringLiteral("ほかのテープ ファイルを開いているところです"));
   std::string why;
-  const std::string bytes = zumivo::ReadRegularFile(QFile::encodeName(path).toStdString(),
-                                                    zumivo::kMaxTapeFileBytes, why);
-  if (!why.empty()) return refuse(QString::fromStdString(why));
-  zumivo::OpenedTape opened = zumivo::ReadTapeFile(bytes, calculator_.NumberSeparators());
-  if (!opened.refusal.empty()) return refuse(QString::fromStdString(opened.refusal));
+  std::uint64_t size = 0;
+  zumivo::UniqueFd file = zumivo::OpenRegularFile(QFile::encodeName(path).toStdString(),
+                                                  zumivo::kMaxTapeFileBytes, size, why);
+  if (!file) return RefuseTapeFile(path, QString::fromStdString(why));
+  openingPath_ = path;
+  tapeFileLoader_->Start(std::move(file), size, calculator_.NumberSeparators(),
+                         QFileInfo(path).fileName().toStdString(),
+                         QDateTime::currentSecsSinceEpoch(), keptTape_ != nullptr);
+  TapeFileProgress1->Started(QFileInfo(path).fileName());
+  return true;
+}
+
+bool TForm1::ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std::string records) {
+  if (!opened.refusal.empty()) return RefuseTapeFile(path, QString::fromStdString(opened.refusal));
   const QString name = QFileInfo(path).fileName();
-  // Kept as the window shows them: the runs under their dividers' labels,
-  // between the earlier runs and this run's lines.
-  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-  for (std::size_t run = 0; run < opened.runs.size(); ++run) {
-    opened.runs[run].startedAt = now;
-    opened.runs[run].label = opened.labels[run].empty() ? name.toStdString() : opened.labels[run];
-  }
+  // Kept as the window shows them, between the earlier runs and this
+  // run's lines (their records made with them in the background).
   if (keptTape_) {
-    keptTape_->KeepEarlierRuns(opened.runs);
+    keptTape_->KeepEarlierRecords(std::move(records));
     keptTape_->KeepNow();
   }
   for (zumivo::KeptRun& run : opened.runs) {

@@ -13,6 +13,7 @@
 #include "DisplayMemo.h"
 #include "KeptTape.h"
 #include "TapeEditor.h"
+#include "TapeFileText.h"
 #include "TapeHistoryModel.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
@@ -28,7 +29,9 @@ class QPrinter;
 
 namespace zumivo {
 class KeepingNotice;
-}
+class TapeFileLoader;
+class TapeFileProgress;
+}  // namespace zumivo
 
 class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   Q_OBJECT
@@ -72,6 +75,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QLabel* NumberRowHint1;
   // The line that says this run's tape is not kept, or was found damaged.
   zumivo::KeepingNotice* KeepingNotice1;
+  // The line that shows a tape file being opened, with 中止.
+  zumivo::TapeFileProgress* TapeFileProgress1;
 
   // Event handlers.
   void Memo1KeyUp(zumivo::VirtualKey Key);
@@ -94,11 +99,14 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Writes the tape's text to path; a failure is shown in the error box and
   // leaves no file behind.  Returns whether it was written.
   bool SaveTapeTo(const QString& path);
-  // Shows the tape file at path as history above a divider naming the file.
-  // A file that is no whole tape is refused in a box and changes nothing;
-  // figures that do not add up are listed in a box.  Returns whether it
-  // was opened.
+  // Opens the tape file at path to show it as history above a divider
+  // naming the file.  What is no regular file is refused at once in a box
+  // (false); otherwise the file is read in the background while the window
+  // takes keys, and TapeFileOpened(opened) tells the outcome: a file that is
+  // no whole tape is refused in a box and changes nothing, figures that do
+  // not add up are listed in a box, 中止 leaves the tape as it was.
   bool OpenTapeFrom(const QString& path);
+  bool IsOpeningTapeFile() const;
   // Paints the whole tape (history and live) on printer: what the print
   // dialog's preview, its printers and its PDF file get.
   void PrintTapeOn(QPrinter& printer) const;
@@ -117,6 +125,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
 
  signals:
   void TapeRestored();
+  void TapeFileOpened(bool opened);
 
  public:
   const zumivo::CalculatorState& State() const { return calculator_.State(); }
@@ -150,6 +159,13 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // Tells the user, on the notice, that this run's tape is no longer kept.
   void ReportKeepingStopped(const QString& why);
   void BuildKeepingNotice();
+  // The status bar shows while the notice or the progress does, and the
+  // window grows by its height.
+  void FitStatusBar();
+  void BuildTapeFileLoading();
+  // The tape file read in the background, shown above the live tape.
+  bool ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std::string records);
+  bool RefuseTapeFile(const QString& path, const QString& why);
   // What the panel shows, as text: the history, then the live tape.
   QString TapeText() const;
   // The same as a tape file: every line's exact amount, note and dividers.
@@ -174,5 +190,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   std::unique_ptr<zumivo::KeptTape> keptTape_;
   std::future<zumivo::RestoredTape> restoring_;
   bool tapeRestored_ = false;
+  zumivo::TapeFileLoader* tapeFileLoader_ = nullptr;
+  QString openingPath_;
   int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };

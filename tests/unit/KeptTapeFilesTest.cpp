@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
@@ -467,6 +468,122 @@ TEST_F(KeptTapeFiles, ACompactionEndedAtAnyStepRestoresTheWholeTape) {
     EXPECT_EQ(restored.damage, "");
     EXPECT_EQ(restored.notKept, NotKept::No);
     EXPECT_EQ(Amounts(restored.runs), " 7 8");
+  }
+}
+
+}  // namespace
+}  // namespace zumivo
+
+namespace zumivo {
+namespace {
+
+// A correction of the tape's first line, as the calculator makes one: the
+// tape cut there and worked out again, told as lines replaced from 0.
+void CorrectFirstLine(Tape& tape, double amount) {
+  std::vector<TapeLine> lines;
+  for (std::size_t i = 0; i < tape.Size(); ++i) lines.push_back(tape[i]);
+  tape.BeginRewrite(0);
+  tape.Append(amount, TapeMark::Add);
+  for (std::size_t i = 1; i < lines.size(); ++i) tape.Append(lines[i].amount, lines[i].mark);
+  tape.EndRewrite(0);
+}
+
+std::string AmountsOf(const Tape& tape) {
+  KeptRun run;
+  for (std::size_t i = 0; i < tape.Size(); ++i) run.lines.push_back(tape[i]);
+  return Amounts({run});
+}
+
+// Early corrections while running: each appends the rest of the tape
+// again, and the journal is compacted in the background once that makes it
+// more than twice a fresh journal of the same tape, so that it never grows
+// past that by more than the one correction that set the compaction off.
+TEST_F(KeptTapeFiles, EarlyCorrectionsWhileRunningKeepTheJournalSmall) {
+  KeptRun fresh{200, {}, {}, {}};
+  Tape tape;
+  KeptTapeOptions options = At(200);
+  options.sync = false;
+  options.compactAbove = 1000;
+  KeptTape kept(folder_, options);
+  kept.Open();
+  kept.Follow(tape);
+  for (int i = 0; i < 300; ++i) tape.Append(i, TapeMark::Add);
+  for (std::size_t i = 0; i < tape.Size(); ++i) fresh.lines.push_back(tape[i]);
+  const auto freshSize = JournalSizeOf({fresh});
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 60; ++i) {
+    CorrectFirstLine(tape, 1000 + i);
+    kept.FinishCompaction();
+    largest = std::max(largest, fs::file_size(Journal()));
+  }
+  EXPECT_LE(largest, 3 * freshSize);      // twice, and the correction that went past
+  EXPECT_GT(largest, 3 * freshSize / 2);  // it did grow: the corrections are kept
+  KeptTape next(folder_, At(300));
+  EXPECT_EQ(Amounts(next.Open().runs), AmountsOf(tape));
+}
+
+// A compaction while running ended by a crash at each of its steps (the
+// new file written but not synced; synced, with the lines keyed meanwhile
+// copied after it, but not renamed; renamed but the folder not synced;
+// done) leaves a journal that restores the whole tape, lines keyed while
+// it ran included.
+TEST_F(KeptTapeFiles, ACompactionWhileRunningEndedAtAnyStepRestoresTheWholeTape) {
+  enum Crash : int { Written, Synced, Renamed, FolderSynced, Never };
+  const auto key = [](Tape& tape) {
+    for (int i = 0; i < 200; ++i) tape.Append(i, TapeMark::Add);
+    for (int i = 0; i < 4; ++i) CorrectFirstLine(tape, 1000 + i);
+  };
+  const auto keyMeanwhile = [](Tape& tape) {
+    for (int i = 0; i < 5; ++i) tape.Append(500 + i, TapeMark::Subtract);
+  };
+  Tape expected;
+  key(expected);
+  keyMeanwhile(expected);
+  for (const Crash crash : {Written, Synced, Renamed, FolderSynced, Never}) {
+    SCOPED_TRACE(static_cast<int>(crash));
+    fs::remove_all(folder_);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The compaction's own thread waits at its steps until the lines
+      // keyed meanwhile are written, so that they are copied over.
+      std::mutex mutex;
+      std::condition_variable cv;
+      bool keyed = false, started = false;
+      KeptTapeOptions options = At(200);
+      options.compactAbove = 1000;
+      options.compactionStep = [&](CompactionStep step) {
+        if (step == CompactionStep::Written || step == CompactionStep::Synced) {
+          std::unique_lock lock(mutex);
+          started = true;
+          cv.wait(lock, [&] { return keyed; });
+        }
+        if (static_cast<int>(step) == crash) _exit(3);
+      };
+      Tape tape;
+      KeptTape kept(folder_, options);
+      kept.Open();
+      kept.Follow(tape);
+      key(tape);
+      keyMeanwhile(tape);
+      {
+        const std::lock_guard lock(mutex);
+        keyed = true;
+      }
+      cv.notify_all();
+      kept.FinishCompaction();
+      _exit(started ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), crash == Never ? 0 : 3);
+    EXPECT_EQ(fs::exists(Journal() + ".new"), crash == Written || crash == Synced);
+    KeptTape next(folder_, At(300));
+    const RestoredTape restored = next.Open();
+    EXPECT_EQ(restored.damage, "");
+    EXPECT_EQ(restored.notKept, NotKept::No);
+    EXPECT_EQ(Amounts(restored.runs), AmountsOf(expected));
   }
 }
 

@@ -343,8 +343,11 @@ TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
   options.compactAbove = 1000;
   options.sync = false;
   {
+    // Written by a run that does not compact while running.
+    KeptTapeOptions writing = options;
+    writing.compactAbove = KeptTapeOptions{}.compactAbove;
     Tape tape;
-    KeptTape kept(folder_, options);
+    KeptTape kept(folder_, writing);
     kept.Open();
     kept.Follow(tape);
     for (int i = 0; i < 200; ++i) tape.Append(i, TapeMark::Add);

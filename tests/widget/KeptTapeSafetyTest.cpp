@@ -16,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "KeepingNotice.h"
 #include "KeptTapeForms.h"
+#include "OpenTapeFile.h"
 #include "Unit1.h"
 #include "WindowScript.h"
 
@@ -88,7 +89,7 @@ void KeptTapeSafetyTest::anOpenedTapeIsKeptAcrossARestart() {
     auto form = StartForm();
     QVERIFY(form);
     Type(*form, "3 +");
-    QVERIFY(form->OpenTapeFrom(path));
+    QVERIFY(zumivo::testing::OpenTape(*form, path));
     shown = Rows(*form);
     QCOMPARE(shown, (QStringList{"──", "1  +", "2  +", "── 月末.txt ──", "1  +", "2  +", "3  +"}));
   }

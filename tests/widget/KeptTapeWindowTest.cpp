@@ -3,17 +3,21 @@
 // and テープをクリア asking before it removes the earlier runs.
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ActiveForm.h"
 #include "KeepingNotice.h"
 #include "KeptTapeForms.h"
+#include "OpenTapeFile.h"
 #include "StoredSettings.h"
+#include "TapeFileProgress.h"
 #include "Unit1.h"
 
 using zumivo::testing::KeptTapeForms;
@@ -36,6 +40,12 @@ class KeptTapeWindowTest : public QObject, private KeptTapeForms {
   void whatIsNoTapeIsRefusedAndChangesNothing();
   void aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers();
   void theEarlierRunsShowTheChosenDecimals();
+  void aLargeTapeOpensWhileTheKeysGoOn();
+  void cancellingTheOpeningLeavesTheTapeAsItWas();
+
+ private:
+  // A tape file of lines "1 +", large enough to take a while to read.
+  QString LargeTapeFile(int lines);
 };
 
 void KeptTapeWindowTest::cleanup() {
@@ -129,7 +139,7 @@ void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   QCOMPARE(before.size(), 4);
   const QString path = FilePath(QStringLiteral("テープ.txt"));
   QVERIFY(form->SaveTapeTo(path));
-  QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(zumivo::testing::OpenTape(*form, path));
   const QStringList opened = before.mid(0, 3) + before.mid(0, 3) +
                              QStringList{QStringLiteral("── テープ.txt ──"), QStringLiteral("3  +"),
                                          QStringLiteral("3  +")};
@@ -164,7 +174,7 @@ void KeptTapeWindowTest::aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers() {
     out.write(file.text);
     out.close();
     boxes->Forget();
-    QVERIFY(form->OpenTapeFrom(path));
+    QVERIFY(zumivo::testing::OpenTape(*form, path));
     QCOMPARE(boxes->Seen().size(), file.boxes);
   }
   QCOMPARE(Rows(*form)[1], QStringLiteral("1,234.5  +"));  // under the file's divider
@@ -181,7 +191,7 @@ void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
     file.write(bytes);
     file.close();
     boxes->Forget();
-    QVERIFY(!form->OpenTapeFrom(path));
+    QVERIFY(!zumivo::testing::OpenTape(*form, path));
     QCOMPARE(boxes->Seen().size(), std::size_t{1});
     QVERIFY(boxes->Seen()[0].text.startsWith(QStringLiteral("テープを開けませんでした")));
     QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
@@ -230,7 +240,73 @@ void KeptTapeWindowTest::theEarlierRunsShowTheChosenDecimals() {
   const QByteArray text = saved.readAll();
   QVERIFY2(text.startsWith("12.00\t+\t\t4028000000000000\n"), text.constData());
   QVERIFY2(text.contains("\n3.00\t+\t\t4008000000000000\n"), text.constData());
+  QVERIFY(zumivo::testing::OpenTape(*form, path));
+  QVERIFY(boxes->Seen().empty());
+}
+
+QString KeptTapeWindowTest::LargeTapeFile(int lines) {
+  const QString path = FilePath(QStringLiteral("large.txt"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  const QByteArray line("1\t+\t\t3ff0000000000000\n");
+  for (int i = 0; i < lines; ++i) file.write(line);
+  return path;
+}
+
+// The file is read in the background: the window is still opening it when
+// the keys come, they reach the total (Escape too stays the calculator's:
+// it clears, and the opening goes on), and the file's lines then go above
+// this run's.
+void KeptTapeWindowTest::aLargeTapeOpensWhileTheKeysGoOn() {
+  auto form = StartForm();
+  QVERIFY(form);
+  Type(*form, "9 +");
+  const int lines = 200000;
+  const QString path = LargeTapeFile(lines);
+  QSignalSpy done(form.get(), &TForm1::TapeFileOpened);
   QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(form->IsOpeningTapeFile());
+  QVERIFY(form->TapeFileProgress1->isVisible());
+  QVERIFY2(form->TapeFileProgress1->accessibleName().contains(QStringLiteral("large.txt")),
+           qPrintable(form->TapeFileProgress1->accessibleName()));
+  Type(*form, "2 + Esc 3 +");
+  QVERIFY(form->IsOpeningTapeFile());
+  QVERIFY(zumivo::testing::OpenedWhenDone(done));
+  QVERIFY(!form->TapeFileProgress1->isVisible());
+  QCOMPARE(form->State().Sum, 3.0);                     // Escape cleared 9 + 2 +, as it does
+  QCOMPARE(form->TapeHistory().rowCount(), lines + 1);  // and the divider naming the file
+  QCOMPARE(form->TapeLines().rowCount(), 4);            // Escape's C line as well
+  const QStringList rows = Rows(*form);
+  QCOMPARE(rows.first(), QStringLiteral("── large.txt ──"));
+  QCOMPARE(rows.mid(lines), (QStringList{"1  +", "9  +", "2  +", "11  C", "3  +"}));
+  QVERIFY(boxes->Seen().empty());
+}
+
+// 中止 gives the file up: the tape, on the panel and kept for the next
+// start, is what it was, and the keys go on to the display.
+void KeptTapeWindowTest::cancellingTheOpeningLeavesTheTapeAsItWas() {
+  QVERIFY(KeepRun("7 +"));
+  auto form = StartForm();
+  QVERIFY(form);
+  Type(*form, "4 +");
+  const QStringList before = Rows(*form);
+  const QString path = LargeTapeFile(200000);
+  QSignalSpy done(form.get(), &TForm1::TapeFileOpened);
+  QVERIFY(form->OpenTapeFrom(path));
+  QTest::mouseClick(form->TapeFileProgress1->CancelButton(), Qt::LeftButton);
+  QVERIFY(!zumivo::testing::OpenedWhenDone(done));
+  QVERIFY(!form->IsOpeningTapeFile());
+  QVERIFY(!form->TapeFileProgress1->isVisible());
+  QCOMPARE(Rows(*form), before);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  Type(*form, "5 +");
+  QCOMPARE(form->State().Sum, 9.0);
+  form.reset();
+  // 7 + under its divider, then 4 + and 5 + under theirs.
+  const QStringList next = RowsAtNextStart();
+  QCOMPARE(next.size(), 5);
+  QCOMPARE(next[1], QStringLiteral("7  +"));
+  QCOMPARE(next.mid(3), (QStringList{"4  +", "5  +"}));
   QVERIFY(boxes->Seen().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "ActiveForm.h"
 #include "FormLayout.h"
 #include "ModalBoxCatcher.h"
+#include "OpenTapeFile.h"
 #include "Unit1.h"
 #include "WindowScript.h"
 
@@ -275,7 +276,7 @@ void TapePanelTest::panelIsTheCopiedTapeAfterEveryKindOfChange() {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("月末.txt"));
   QVERIFY(form->SaveTapeTo(path));
-  QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(zumivo::testing::OpenTape(*form, path));
   CheckPanelIsTheTape("opening a tape");
   Type("Esc 5 +");
   CheckPanelIsTheTape("appending below the history");
@@ -307,7 +308,7 @@ void TapePanelTest::eachEarlierRunsDividerHeadsItsLines() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("1\t+\t\t3ff0000000000000\n── 月曜 ──\n2\t+\t\t4000000000000000\n");
   file.close();
-  QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(zumivo::testing::OpenTape(*form, path));
   Type("3 +");
   form->Tape1->trigger();
   QCOMPARE(form->TapeList1->RowsInView(),
@@ -325,7 +326,7 @@ void TapePanelTest::correctedLinesStayMarkedInTheFileAndOnReopening() {
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QVERIFY(file.readAll().startsWith("15\t+\t\t402e000000000000/was:4024000000000000\n"));
-  QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(zumivo::testing::OpenTape(*form, path));
   const QAbstractItemModel& shown = *form->TapeList1->model();
   QCOMPARE(shown.index(0, 0).data(tape::DividerRole).toBool(), true);
   QCOMPARE(shown.index(1, 0).data().toString(), QStringLiteral("15"));

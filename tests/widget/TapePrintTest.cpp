@@ -18,6 +18,7 @@
 #include "ActiveForm.h"
 #include "FormatDisplay.h"
 #include "ModalBoxCatcher.h"
+#include "OpenTapeFile.h"
 #include "TapePrint.h"
 #include "TapePrintRows.h"
 #include "Unit1.h"
@@ -159,7 +160,7 @@ void TapePrintTest::printedTapeReadsBackInOrder() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(day);
   file.close();
-  QVERIFY(form->OpenTapeFrom(path));
+  QVERIFY(zumivo::testing::OpenTape(*form, path));
   QVERIFY2(boxes.Seen().empty(), boxes.Seen().empty() ? "" : qPrintable(boxes.Seen()[0].text));
   zumivo::testing::TypeInto(*form, "7 + 2 -");
 
