@@ -15,7 +15,13 @@ namespace {
 
 // The steps whose amount field is their own (not the Entry read before).
 bool OwnsAmount(StepKind kind) {
-  return kind == StepKind::Paste || kind == StepKind::PasteFailed || kind == StepKind::ReadFailed;
+  return kind == StepKind::Paste || kind == StepKind::PasteFailed || kind == StepKind::ReadFailed ||
+         kind == StepKind::NonAdd;
+}
+
+// The steps that leave Entry as it was read, and GT's readiness to clear.
+bool KeepsTheRead(StepKind kind) {
+  return kind == StepKind::KeyDown || kind == StepKind::Read;
 }
 
 }  // namespace
@@ -68,13 +74,16 @@ void Calculator::NoteKeyDown(VirtualKey key) {
 
 // The display read into Entry.  A key that went down before it no longer
 // matters: the read sets everything that key did.
-void Calculator::EnterAmount(double value) {
+void Calculator::EnterAmount(double value, bool digitsOnly) {
   BeginPending();
   state_.ResultShown = false;
   state_.Entry = value;
+  state_.EntryDigitsOnly = digitsOnly;
   state_.KeyedSinceTotal = true;
+  state_.GrandTotalShown = false;
   pendingEntry_ = true;
   entryRead_ = value;
+  entryDigitsOnly_ = digitsOnly;
   pendingKeyDown_ = false;
 }
 
@@ -90,6 +99,7 @@ void Calculator::Run(StepKind kind, double amount) {
   KeyedStep step{amount, static_cast<std::uint32_t>(tape_.Size()), 0, kind, 0};
   if (pendingEntry_) {
     step.flags |= step::HasEntry;
+    if (entryDigitsOnly_) step.flags |= step::DigitsOnly;
     step.amount = entryRead_;
   }
   if (pendingKeyDown_) {
@@ -100,13 +110,21 @@ void Calculator::Run(StepKind kind, double amount) {
   pendingEntry_ = false;
   pendingKeyDown_ = false;
   steps_.push_back(step);
+  // After the step, Entry is no longer the digits read, and GT shows the
+  // grand total again unless this step was GT.
+  const bool keepsRead = KeepsTheRead(kind);
+  const bool grandTotalShown = kind == StepKind::GrandTotal;
   try {
     Perform(kind, amount);
   } catch (const EMathError& failure) {
     tape_.AppendFailure(failure.Kind());
+    if (!keepsRead) state_.EntryDigitsOnly = false;
+    if (!keepsRead && !grandTotalShown) state_.GrandTotalShown = false;
     EndStep();
     throw;
   }
+  if (!keepsRead) state_.EntryDigitsOnly = false;
+  if (!keepsRead && !grandTotalShown) state_.GrandTotalShown = false;
   EndStep();
 }
 
@@ -132,6 +150,15 @@ void Calculator::Perform(StepKind kind, double amount) {
     case StepKind::Total: ShowTotal(); break;
     case StepKind::Paste: PasteAmount(amount); break;
     case StepKind::PasteFailed: throw EMathError(static_cast<MathFailure>(amount));
+    case StepKind::Percent: Percent(); break;
+    case StepKind::TaxIncluded: TaxIncluded(); break;
+    case StepKind::TaxExcluded: TaxExcluded(); break;
+    case StepKind::MemoryPlus: MemoryPlusOrMinus(Sign::Plus); break;
+    case StepKind::MemoryMinus: MemoryPlusOrMinus(Sign::Minus); break;
+    case StepKind::MemoryRecall: RecallMemory(false); break;
+    case StepKind::MemoryClear: RecallMemory(true); break;
+    case StepKind::GrandTotal: ShowGrandTotal(); break;
+    case StepKind::NonAdd: NonAdd(static_cast<std::size_t>(amount)); break;
   }
 }
 

@@ -16,7 +16,6 @@ namespace zumivo {
 
 namespace {
 
-
 std::string Hex(double amount) {
   char out[17];
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(amount);
@@ -66,7 +65,6 @@ bool UnescapeNote(std::string_view text, std::string& note) {
   }
   return true;
 }
-
 
 // The bytes of shown's first character, or 0 when it does not start with
 // one in well-formed UTF-8.
