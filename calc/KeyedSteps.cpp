@@ -19,9 +19,18 @@ bool OwnsAmount(StepKind kind) {
          kind == StepKind::NonAdd;
 }
 
-// The steps that leave Entry as it was read, and GT's readiness to clear.
+// The steps that are no key of their own but what came before one: Entry
+// stays the digits read, and GT straight after GT still clears.
 bool KeepsTheRead(StepKind kind) {
   return kind == StepKind::KeyDown || kind == StepKind::Read;
+}
+
+// After any other step, Entry is no longer digits keyed alone, and GT shows
+// the grand total again unless the step was GT itself.
+void ForgetTheRead(StepKind kind, CalculatorState& state) {
+  if (KeepsTheRead(kind)) return;
+  state.EntryDigitsOnly = false;
+  if (kind != StepKind::GrandTotal) state.GrandTotalShown = false;
 }
 
 }  // namespace
@@ -110,21 +119,15 @@ void Calculator::Run(StepKind kind, double amount) {
   pendingEntry_ = false;
   pendingKeyDown_ = false;
   steps_.push_back(step);
-  // After the step, Entry is no longer the digits read, and GT shows the
-  // grand total again unless this step was GT.
-  const bool keepsRead = KeepsTheRead(kind);
-  const bool grandTotalShown = kind == StepKind::GrandTotal;
   try {
     Perform(kind, amount);
   } catch (const EMathError& failure) {
     tape_.AppendFailure(failure.Kind());
-    if (!keepsRead) state_.EntryDigitsOnly = false;
-    if (!keepsRead && !grandTotalShown) state_.GrandTotalShown = false;
+    ForgetTheRead(kind, state_);
     EndStep();
     throw;
   }
-  if (!keepsRead) state_.EntryDigitsOnly = false;
-  if (!keepsRead && !grandTotalShown) state_.GrandTotalShown = false;
+  ForgetTheRead(kind, state_);
   EndStep();
 }
 
