@@ -4,7 +4,8 @@
 // The calculator appends each line as the step it records happens.  Each
 // `+` or `-` line holds exactly what the key did to the running total: the
 // old total plus (or minus) the amount, one extended operation and one store,
-// gives the new total bit for bit.  Starting from 0, again from 0 after each
+// gives the new total bit for bit (under 端数処理, that rounded as shown:
+// RoundingRule.h).  Starting from 0, again from 0 after each
 // `*` and `C` line and from the amount of each `P` line, the `+` and `-` lines
 // in order rebuild the running total at every step.
 //
