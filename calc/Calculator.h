@@ -40,6 +40,30 @@ struct CalculatorState {
   // A keypad digit or decimal key was released since the Total command last
   // showed the total: an amount was keyed, and + or - count it.
   bool KeyedSinceTotal = false;
+  // The bookkeeper's registers: the memory (M), the grand total of the
+  // totals cleared (G) and the count of + and - lines since Sum was last
+  // set anew (n).  Not kept between runs.
+  double Memory = 0;
+  double GrandTotal = 0;
+  std::uint64_t ItemCount = 0;
+  // The last step was GT: given again, it clears the grand total.
+  bool GrandTotalShown = false;
+  // Entry was read from digits alone (no decimal mark): in add mode, + and
+  // - read it as cents.
+  bool EntryDigitsOnly = false;
+};
+
+// The bookkeeper's commands, each a step like + and Total.
+enum class BookkeeperCommand {
+  Percent,       // %
+  TaxIncluded,   // 税込: the amount at hand plus its tax
+  TaxExcluded,   // 税抜: the amount at hand less the tax it holds
+  MemoryPlus,    // M+
+  MemoryMinus,   // M−
+  MemoryRecall,  // MR
+  MemoryClear,   // MC
+  GrandTotal,    // GT
+  NonAdd,        // #: the display's text on the tape, added to nothing
 };
 
 // Why a line cannot be corrected or deleted as asked.
@@ -101,6 +125,10 @@ class Calculator final : private TapeObserver {
   // between, clears it.
   void DoTotal();
 
+  // One of the bookkeeper's commands (Calculator.h's BookkeeperCommand).
+  // Throws an EMathError, as the keys do, with the registers unchanged.
+  void DoCommand(BookkeeperCommand command);
+
   // The Copy command: the whole display text to the clipboard.
   void Copy();
 
@@ -151,11 +179,12 @@ class Calculator final : private TapeObserver {
   void Cleared() override;
   void Run(StepKind kind, double amount = 0);
   void Perform(StepKind kind, double amount);
-  void EnterAmount(double value);
+  void EnterAmount(double value, bool digitsOnly);
   void NoteKeyDown(VirtualKey key);
   void KeyDownEffects(VirtualKey key);
   void BeginPending();
   void ShowTotal();
+  double WithTotalCleared(double grand, double total) const;
   void PasteAmount(double value);
   void AppendKeyed(double amount, TapeMark mark);
   void Write(std::string_view text);
@@ -184,6 +213,23 @@ class Calculator final : private TapeObserver {
   void RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed, bool totalOverflowed);
   void ReadEntry();
   void ShowResult(double value);
+  double Rounded(double x) const;
+  double RoundedSum(double x) const;
+  double AddedEntry() const;
+
+  // The bookkeeper's commands (BookkeeperKeys.cpp).
+  struct AmountAtHand;
+  AmountAtHand WorkOutAmountAtHand();
+  void PrintAmountAtHand(const AmountAtHand& at, TapeMark mark);
+  void ShowCommandResult(double value);
+  void ShowAsKeyed(double value);
+  void Percent();
+  void TaxIncluded();
+  void TaxExcluded();
+  void MemoryPlusOrMinus(Sign sign);
+  void RecallMemory(bool clear);
+  void ShowGrandTotal();
+  void NonAdd(std::size_t text);
   void NoticeUncountedDigits(VirtualKey released);
 
   CalculatorWindow* window_;        // the replay's own while a correction replays
@@ -206,6 +252,7 @@ class Calculator final : private TapeObserver {
   // Read or gone down since the last step, folded into the next one.
   bool pendingEntry_ = false;
   double entryRead_ = 0;
+  bool entryDigitsOnly_ = false;
   bool pendingKeyDown_ = false;
   VirtualKey keyDown_ = 0;
   CalculatorState beforePending_;  // the state before those
@@ -216,6 +263,9 @@ class Calculator final : private TapeObserver {
   // hint about the setting has been given in this run.
   bool uncountedDigits_ = false;
   bool numberRowHinted_ = false;
+  // The texts the # command printed, in the order it printed them; its
+  // steps hold their index, so that a replay prints them again.
+  std::vector<std::string> nonAddTexts_;
 };
 
 }  // namespace zumivo

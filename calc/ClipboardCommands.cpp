@@ -33,7 +33,8 @@ void Calculator::Paste() {
 }
 
 void Calculator::PasteAmount(double value) {
-  state_.Sum = value;
+  state_.Sum = Rounded(value);
+  state_.ItemCount = 0;
   AppendKeyed(state_.Sum, TapeMark::Pasted);
   WriteNumber(state_.Sum);
   window_->PlaceCaretAtEnd();

@@ -29,7 +29,7 @@ std::string FormatDisplay(double value, const Separators& separators, Decimals d
 
 // The number of decimals the setting shows; -1 for Full.
 constexpr int DecimalPlaces(Decimals decimals) {
-  return static_cast<int>(decimals);
+  return decimals == Decimals::Add ? 2 : static_cast<int>(decimals);
 }
 
 }  // namespace zumivo

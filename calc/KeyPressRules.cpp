@@ -1,7 +1,12 @@
 // What a key does when it goes down, before the text box applies it, and the
 // Total command that the arrow keys and the Total button share.
+#include <cmath>
+#include <limits>
+
+#include "Arithmetic.h"
 #include "Calculator.h"
 #include "DecimalSelector.h"
+#include "MathErrors.h"
 
 namespace zumivo {
 namespace {
@@ -31,6 +36,20 @@ bool LeavesTextAlone(VirtualKey key) {
 }
 
 }  // namespace
+
+// The grand total with a cleared total added.  The Total command clears
+// the total whatever the grand total can take: where the addition fails,
+// the grand total becomes what the failure leaves (an infinity, or NAN for
+// infinities of both signs), which GT then shows.
+double Calculator::WithTotalCleared(double grand, double total) const {
+  double sum = 0;
+  const auto failure = MathFailureOf([&] { sum = RoundedSum(Store(Add(grand, total))); });
+  if (!failure) return sum;
+  if (*failure == MathFailure::Overflow) {
+    return std::copysign(std::numeric_limits<double>::infinity(), grand + total);
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
 
 void Calculator::Memo1KeyDown(VirtualKey key) {
   // A modifier or lock key alone edits nothing: a result stays protected
@@ -66,9 +85,13 @@ void Calculator::DoTotal() {
 
 void Calculator::ShowTotal() {
   CalculatorState& s = state_;
-  tape_.Append(s.Sum, s.PendingOp == OpTotalShown ? TapeMark::TotalCleared : TapeMark::Total);
-  if (s.PendingOp == OpTotalShown) {
+  const bool clears = s.PendingOp == OpTotalShown;
+  if (options_.itemCount) tape_.Append(static_cast<double>(s.ItemCount), TapeMark::Count);
+  tape_.Append(s.Sum, clears ? TapeMark::TotalCleared : TapeMark::Total);
+  if (clears) {
+    s.GrandTotal = WithTotalCleared(s.GrandTotal, s.Sum);
     s.Sum = 0;
+    s.ItemCount = 0;
     s.PendingOp = OpNone;
   } else {
     s.PendingOp = OpTotalShown;

@@ -15,7 +15,22 @@ namespace {
 
 // The steps whose amount field is their own (not the Entry read before).
 bool OwnsAmount(StepKind kind) {
-  return kind == StepKind::Paste || kind == StepKind::PasteFailed || kind == StepKind::ReadFailed;
+  return kind == StepKind::Paste || kind == StepKind::PasteFailed || kind == StepKind::ReadFailed ||
+         kind == StepKind::NonAdd;
+}
+
+// The steps that are no key of their own but what came before one: Entry
+// stays the digits read, and GT straight after GT still clears.
+bool KeepsTheRead(StepKind kind) {
+  return kind == StepKind::KeyDown || kind == StepKind::Read;
+}
+
+// After any other step, Entry is no longer digits keyed alone, and GT shows
+// the grand total again unless the step was GT itself.
+void ForgetTheRead(StepKind kind, CalculatorState& state) {
+  if (KeepsTheRead(kind)) return;
+  state.EntryDigitsOnly = false;
+  if (kind != StepKind::GrandTotal) state.GrandTotalShown = false;
 }
 
 }  // namespace
@@ -68,13 +83,16 @@ void Calculator::NoteKeyDown(VirtualKey key) {
 
 // The display read into Entry.  A key that went down before it no longer
 // matters: the read sets everything that key did.
-void Calculator::EnterAmount(double value) {
+void Calculator::EnterAmount(double value, bool digitsOnly) {
   BeginPending();
   state_.ResultShown = false;
   state_.Entry = value;
+  state_.EntryDigitsOnly = digitsOnly;
   state_.KeyedSinceTotal = true;
+  state_.GrandTotalShown = false;
   pendingEntry_ = true;
   entryRead_ = value;
+  entryDigitsOnly_ = digitsOnly;
   pendingKeyDown_ = false;
 }
 
@@ -90,6 +108,7 @@ void Calculator::Run(StepKind kind, double amount) {
   KeyedStep step{amount, static_cast<std::uint32_t>(tape_.Size()), 0, kind, 0};
   if (pendingEntry_) {
     step.flags |= step::HasEntry;
+    if (entryDigitsOnly_) step.flags |= step::DigitsOnly;
     step.amount = entryRead_;
   }
   if (pendingKeyDown_) {
@@ -104,9 +123,11 @@ void Calculator::Run(StepKind kind, double amount) {
     Perform(kind, amount);
   } catch (const EMathError& failure) {
     tape_.AppendFailure(failure.Kind());
+    ForgetTheRead(kind, state_);
     EndStep();
     throw;
   }
+  ForgetTheRead(kind, state_);
   EndStep();
 }
 
@@ -132,6 +153,15 @@ void Calculator::Perform(StepKind kind, double amount) {
     case StepKind::Total: ShowTotal(); break;
     case StepKind::Paste: PasteAmount(amount); break;
     case StepKind::PasteFailed: throw EMathError(static_cast<MathFailure>(amount));
+    case StepKind::Percent: Percent(); break;
+    case StepKind::TaxIncluded: TaxIncluded(); break;
+    case StepKind::TaxExcluded: TaxExcluded(); break;
+    case StepKind::MemoryPlus: MemoryPlusOrMinus(Sign::Plus); break;
+    case StepKind::MemoryMinus: MemoryPlusOrMinus(Sign::Minus); break;
+    case StepKind::MemoryRecall: RecallMemory(false); break;
+    case StepKind::MemoryClear: RecallMemory(true); break;
+    case StepKind::GrandTotal: ShowGrandTotal(); break;
+    case StepKind::NonAdd: NonAdd(static_cast<std::size_t>(amount)); break;
   }
 }
 

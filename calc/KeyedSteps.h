@@ -29,13 +29,24 @@ enum class StepKind : std::uint8_t {
   Total,        // the Total command (button or arrow key)
   Paste,        // amount: the number the clipboard's text read as
   PasteFailed,  // the clipboard's text overflowed as it was read
+  // The bookkeeper's commands.
+  Percent,
+  TaxIncluded,
+  TaxExcluded,
+  MemoryPlus,
+  MemoryMinus,
+  MemoryRecall,
+  MemoryClear,
+  GrandTotal,
+  NonAdd,  // amount: the index of the text it printed
 };
 
 namespace step {
-inline constexpr std::uint8_t HasEntry = 1;    // amount: the Entry read before the key
-inline constexpr std::uint8_t HasKeyDown = 2;  // keyDown went down before the key
-inline constexpr std::uint8_t Repeat = 4;      // the Repeat option was on
-inline constexpr std::uint8_t KeyedLine = 8;   // the step's first line shows its keyed amount
+inline constexpr std::uint8_t HasEntry = 1;     // amount: the Entry read before the key
+inline constexpr std::uint8_t HasKeyDown = 2;   // keyDown went down before the key
+inline constexpr std::uint8_t Repeat = 4;       // the Repeat option was on
+inline constexpr std::uint8_t KeyedLine = 8;    // the step's first line shows its keyed amount
+inline constexpr std::uint8_t DigitsOnly = 16;  // the Entry read was digits alone (add mode)
 }  // namespace step
 
 struct KeyedStep {

@@ -1,10 +1,12 @@
 // What the release of each key does: the keypad's arithmetic and the reading
 // of the display into Entry.
+#include "AddMode.h"
 #include "Arithmetic.h"
 #include "Calculator.h"
 #include "DecimalSelector.h"
 #include "MathErrors.h"
 #include "ReadNumber.h"
+#include "RoundingRule.h"
 
 namespace zumivo {
 namespace {
@@ -43,10 +45,26 @@ void Calculator::AllClear() {
   state_.Sum = 0;
   state_.Entry = 0;
   state_.LastResult = 0;
+  state_.ItemCount = 0;
 }
 
 void Calculator::ShowResult(double value) {
   WriteNumber(value);
+}
+
+// The number carried as the number shown, under 端数処理 (x itself without).
+double Calculator::Rounded(double x) const {
+  return RoundAsShown(x, options_);
+}
+
+double Calculator::RoundedSum(double x) const {
+  return RoundSumAsShown(x, options_);
+}
+
+// The Entry as + or - adds it: in add mode digits keyed alone are cents.
+double Calculator::AddedEntry() const {
+  const bool cents = options_.decimals == Decimals::Add && state_.EntryDigitsOnly;
+  return Rounded(cents ? InCents(state_.Entry) : state_.Entry);
 }
 
 // Digits typed on the main keyboard while it is no keypad stay in the
@@ -69,17 +87,21 @@ void Calculator::AddOrSubtract(Sign sign) {
       state_.PendingOp == OpTotalShown && state_.KeyedSinceTotal ? OpNone : state_.PendingOp;
   const bool subtract = sign == Sign::Minus;
   CalculatorState& s = state_;
+  // The amount keyed, as it is printed and used: closing a chain it is the
+  // chain's last number, read as typed.
+  if (op == OpNone) s.Entry = AddedEntry();
+  if (op == OpMultiply || op == OpDivide) s.Entry = Rounded(s.Entry);
   const double keyed = s.Entry;
 
   // The value to show.
   switch (op) {
     case OpNone:
-      s.LastResult = Store(subtract ? Subtract(s.Sum, s.Entry) : Add(s.Sum, s.Entry));
+      s.LastResult = RoundedSum(Store(subtract ? Subtract(s.Sum, s.Entry) : Add(s.Sum, s.Entry)));
       break;
     case OpMultiply:
     case OpDivide: {
       const Extended chain = ChainValue(s);
-      s.LastResult = Store(subtract ? TimesMinusOne(chain) : chain);
+      s.LastResult = Rounded(Store(subtract ? TimesMinusOne(chain) : chain));
       break;
     }
     default:  // OpTotalShown: nothing computed; the Total command left 0 here
@@ -97,7 +119,11 @@ void Calculator::AddOrSubtract(Sign sign) {
   } else {
     const Extended total = Add(s.Sum, s.LastResult);
     totalOverflowed = OverflowsDouble(total);
-    if (!totalOverflowed) s.Sum = static_cast<double>(total);
+    if (!totalOverflowed) {
+      // Rounding as shown can carry the largest totals beyond the doubles.
+      const auto rounded = MathFailureOf([&] { s.Sum = RoundedSum(static_cast<double>(total)); });
+      totalOverflowed = rounded.has_value();
+    }
     s.Entry = s.LastResult;
   }
   RecordAddOrSubtract(op, subtract, keyed, totalOverflowed);
@@ -114,8 +140,12 @@ void Calculator::MultiplyOrDivide(PendingOperation next) {
   CalculatorState& s = state_;
   switch (s.PendingOp) {
     case OpMultiply:
-    case OpDivide: s.LastResult = Store(ChainValue(s)); break;
+    case OpDivide:
+      s.Entry = Rounded(s.Entry);
+      s.LastResult = Rounded(Store(ChainValue(s)));
+      break;
     default:  // OpNone, OpTotalShown: the chain starts with Entry
+      s.Entry = Rounded(s.Entry);
       s.LastResult = s.Entry;
       break;
   }
@@ -137,10 +167,13 @@ void Calculator::RecordAddOrSubtract(PendingOperation op, bool subtract, double 
   const TapeMark mark = subtract ? TapeMark::Subtract : TapeMark::Add;
   if (op == OpNone) {
     AppendKeyed(keyed, mark);
+    ++state_.ItemCount;
     return;
   }
   if (op == OpMultiply || op == OpDivide) AppendKeyed(keyed, TapeMark::Equals);
   if (totalOverflowed) return;
+  // The 0 + after a total with nothing keyed is no item.
+  if (op != OpTotalShown) ++state_.ItemCount;
   // The value shown is already signed; the tape shows it unsigned by its mark.
   const double last = state_.LastResult;
   tape_.Append(subtract ? static_cast<double>(TimesMinusOne(last)) : last, mark);
@@ -152,12 +185,13 @@ void Calculator::ReadEntry() {
   // a 5 typed after it) must read as 12345, not 1, and the decimal
   // separator the keypad types must read as the point.
   double value = 0;
+  const std::string text = window_->Text();
   try {
-    value = ReadSeparatedNumber(window_->Text(), separators_);
+    value = ReadSeparatedNumber(text, separators_);
   } catch (const EMathError& failure) {
     Run(StepKind::ReadFailed, static_cast<double>(failure.Kind()));
   }
-  EnterAmount(value);
+  EnterAmount(value, IsDigitsOnly(text, separators_));
 }
 
 }  // namespace zumivo

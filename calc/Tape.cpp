@@ -15,6 +15,18 @@ std::string_view MarkText(TapeMark mark) {
     case TapeMark::TotalCleared: return "*";
     case TapeMark::AllClear: return "C";
     case TapeMark::Pasted: return "P";
+    case TapeMark::Count: return "件";
+    case TapeMark::GrandTotal: return "G◇";
+    case TapeMark::GrandTotalCleared: return "G*";
+    case TapeMark::MemoryPlus: return "M+";
+    case TapeMark::MemoryMinus: return "M-";
+    case TapeMark::MemoryRecall: return "◇M";
+    case TapeMark::MemoryCleared: return "*M";
+    case TapeMark::Percent: return "%";
+    case TapeMark::TaxExcluded: return "税抜";
+    case TapeMark::Tax: return "税";
+    case TapeMark::TaxIncluded: return "税込";
+    case TapeMark::NonAdd: return "#";
     case TapeMark::ZeroDivide:
     case TapeMark::InvalidOp:
     case TapeMark::Overflow: break;
@@ -88,9 +100,10 @@ void Tape::SetCorrected(std::size_t line, bool corrected, double original) {
 }
 
 Tape::Contents Tape::TakeContents() {
-  Contents contents{std::move(lines_), std::move(extras_)};
+  Contents contents{std::move(lines_), std::move(extras_), std::move(texts_)};
   lines_ = {};
   extras_ = {};
+  texts_ = {};
   notedLines_ = 0;
   for (TapeObserver* o : observers_) o->Cleared();
   return contents;
@@ -104,6 +117,9 @@ void Tape::PrependContents(Contents contents) {
   for (auto& [line, extra] : extras_)
     contents.extras.emplace_hint(contents.extras.end(), line + shift, std::move(extra));
   extras_ = std::move(contents.extras);
+  for (auto& [line, text] : texts_)
+    contents.texts.emplace_hint(contents.texts.end(), line + shift, std::move(text));
+  texts_ = std::move(contents.texts);
   notedLines_ = NotedLines(extras_);
   for (TapeObserver* o : observers_) o->LinesReplaced(0, oldSize);
 }

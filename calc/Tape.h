@@ -4,7 +4,8 @@
 // The calculator appends each line as the step it records happens.  Each
 // `+` or `-` line holds exactly what the key did to the running total: the
 // old total plus (or minus) the amount, one extended operation and one store,
-// gives the new total bit for bit.  Starting from 0, again from 0 after each
+// gives the new total bit for bit (under 端数処理, that rounded as shown:
+// RoundingRule.h).  Starting from 0, again from 0 after each
 // `*` and `C` line and from the amount of each `P` line, the `+` and `-` lines
 // in order rebuild the running total at every step.
 //
@@ -18,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MathErrors.h"
@@ -40,6 +42,22 @@ enum class TapeMark : std::uint8_t {
   ZeroDivide,
   InvalidOp,
   Overflow,
+  // The bookkeeper's commands, after the failures so that a kept tape's
+  // lines keep their numbers.
+  Count,              // "件": the item count, before a total's line
+  GrandTotal,         // "G◇": the grand total, shown
+  GrandTotalCleared,  // "G*": the grand total, shown again and so cleared
+  MemoryPlus,         // "M+": the amount added to the memory
+  MemoryMinus,        // "M-": the amount subtracted from the memory
+  MemoryRecall,       // "◇M": the memory, shown
+  MemoryCleared,      // "*M": the memory, shown and then cleared
+  Percent,            // "%": the percentage keyed; its result follows as "="
+  TaxExcluded,        // "税抜": an amount without tax
+  Tax,                // "税": the tax on or in an amount
+  TaxIncluded,        // "税込": an amount with tax
+  // "#": a number that is no amount (an invoice number, a date), printed as
+  // its text was typed; the amount is meaningless, the text is the tape's.
+  NonAdd,
 };
 
 struct TapeLine {
@@ -80,10 +98,16 @@ class Tape {
     for (TapeObserver* o : observers_) o->LinesAppended(lines_.size() - 1);
   }
   void AppendFailure(MathFailure kind) { Append(0, FailureMark(kind)); }
+  // A "#" line holding text.
+  void AppendText(std::string text) {
+    texts_[lines_.size()] = std::move(text);
+    Append(0, TapeMark::NonAdd);
+  }
   void Clear() {
     lines_.clear();
     lines_.shrink_to_fit();
     extras_.clear();
+    texts_.clear();
     notedLines_ = 0;
     for (TapeObserver* o : observers_) o->Cleared();
   }
@@ -91,6 +115,12 @@ class Tape {
   std::size_t Size() const { return lines_.size(); }
   const TapeLine& operator[](std::size_t i) const { return lines_[i]; }
   const std::vector<TapeLine>& Lines() const { return lines_; }
+
+  // A "#" line's text, "" for every other line.
+  std::string_view Text(std::size_t line) const {
+    const auto it = texts_.find(line);
+    return it == texts_.end() ? std::string_view{} : std::string_view{it->second};
+  }
 
   // The line's note, "" when it has none.
   std::string_view Note(std::size_t line) const {
@@ -112,6 +142,7 @@ class Tape {
   void BeginRewrite(std::size_t keep) {
     rewriteOldSize_ = lines_.size();
     lines_.resize(keep);
+    texts_.erase(texts_.lower_bound(keep), texts_.end());
     rewriting_ = true;
   }
   void EndRewrite(std::size_t from) {
@@ -134,6 +165,7 @@ class Tape {
   struct Contents {
     std::vector<TapeLine> lines;
     LineExtras extras;
+    std::map<std::size_t, std::string> texts;
   };
   Contents TakeContents();
   void PrependContents(Contents contents);
@@ -148,7 +180,8 @@ class Tape {
  private:
   std::vector<TapeLine> lines_;
   LineExtras extras_;
-  std::size_t notedLines_ = 0;  // the extras whose note is not empty
+  std::map<std::size_t, std::string> texts_;  // of "#" lines, by line number
+  std::size_t notedLines_ = 0;                // the extras whose note is not empty
   std::vector<TapeObserver*> observers_;
   bool rewriting_ = false;
   std::size_t rewriteOldSize_ = 0;

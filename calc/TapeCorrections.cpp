@@ -52,6 +52,9 @@ TapeEditRefusal Calculator::CorrectLine(std::size_t line, double amount) {
   const TapeLineExtra* extra = tape_.Extra(line);
   const double original = extra && extra->corrected ? extra->originalAmount : tape_[line].amount;
   step.amount = amount;
+  // The amount given is the amount as it stands on the line, not digits to
+  // be read as cents again.
+  step.flags &= static_cast<std::uint8_t>(~step::DigitsOnly);
   Rework(index, 1, {&step, 1});
   // The step's first line is still its keyed one: the steps before it did
   // not change, so neither did where it begins.
@@ -111,7 +114,7 @@ void Calculator::RestoreClearedTape(ClearedTape cleared) {
 // the keys came (the Entry read, then the key that went down), then the
 // step itself.  A failure is on the tape; the replay goes on.
 void Calculator::Replay(const KeyedStep& step, ReplayWindow& replay) {
-  if (step.flags & step::HasEntry) EnterAmount(step.amount);
+  if (step.flags & step::HasEntry) EnterAmount(step.amount, (step.flags & step::DigitsOnly) != 0);
   if (step.flags & step::HasKeyDown) {
     NoteKeyDown(step.keyDown);
     KeyDownEffects(step.keyDown);
@@ -144,7 +147,16 @@ bool Calculator::WroteDisplay(std::size_t step) const {
     case StepKind::Total:
     case StepKind::AllClear:
     case StepKind::ClearEntry:
-    case StepKind::Paste: break;
+    case StepKind::Paste:
+    case StepKind::Percent:
+    case StepKind::TaxIncluded:
+    case StepKind::TaxExcluded:
+    case StepKind::MemoryPlus:
+    case StepKind::MemoryMinus:
+    case StepKind::MemoryRecall:
+    case StepKind::MemoryClear:
+    case StepKind::GrandTotal:
+    case StepKind::NonAdd: break;
     default: return false;
   }
   const std::size_t end = step + 1 < steps_.size() ? steps_[step + 1].line : tape_.Size();
@@ -179,6 +191,7 @@ struct Calculator::Rewound {
   std::vector<KeyedStep> steps;
   bool pendingEntry = false;
   double entryRead = 0;
+  bool entryDigitsOnly = false;
   bool pendingKeyDown = false;
   VirtualKey keyDown = 0;
   bool displayFromUser = false;
@@ -207,6 +220,7 @@ Calculator::Rewound Calculator::RewindTo(const StateCheckpoint& checkpoint) {
   rewound.steps.assign(steps_.begin() + static_cast<std::ptrdiff_t>(from), steps_.end());
   rewound.pendingEntry = pendingEntry_;
   rewound.entryRead = entryRead_;
+  rewound.entryDigitsOnly = entryDigitsOnly_;
   rewound.pendingKeyDown = pendingKeyDown_;
   rewound.keyDown = keyDown_;
   rewound.displayFromUser = displayFromUser_;
@@ -242,7 +256,7 @@ void Calculator::ReplayInto(ReplayWindow& replay, const Rewound& rewound, std::s
     if (index >= first && index < first + erase) continue;
     Replay(old[i], replay);
   }
-  if (rewound.pendingEntry) EnterAmount(rewound.entryRead);
+  if (rewound.pendingEntry) EnterAmount(rewound.entryRead, rewound.entryDigitsOnly);
   if (rewound.pendingKeyDown) {
     NoteKeyDown(rewound.keyDown);
     KeyDownEffects(rewound.keyDown);

@@ -10,6 +10,7 @@
 #include "DecimalSelector.h"
 #include "FormatDisplay.h"
 #include "MathErrors.h"
+#include "RoundingRule.h"
 #include "TapeLineText.h"
 
 namespace zumivo {
@@ -164,6 +165,20 @@ double TotalAfter(double total, const TapeLine& line) {
   }
 }
 
+// The total is the sum worked out, as 端数処理 carries sums under one of
+// the fixed decimals; the file does not say which.
+bool RoundedAsShownSomehow(double sum, double total) {
+  for (const Decimals decimals : {Decimals::Zero, Decimals::Two, Decimals::Three, Decimals::Four}) {
+    CalculatorOptions options;
+    options.decimals = decimals;
+    options.rounding = Rounding::HalfAway;
+    double rounded = 0;
+    if (MathFailureOf([&] { rounded = RoundSumAsShown(sum, options); })) continue;
+    if (std::bit_cast<std::uint64_t>(rounded) == std::bit_cast<std::uint64_t>(total)) return true;
+  }
+  return false;
+}
+
 // The + and - lines against the totals, within one run: where they differ.
 void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& separators,
                  std::vector<std::string>& out) {
@@ -171,6 +186,10 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& se
   for (std::size_t i = 0; i < run.lines.size(); ++i) {
     const TapeLine& line = run.lines[i];
     const std::string where = std::to_string(firstLine + i) + " 行目";
+    if (line.mark == TapeMark::Total || line.mark == TapeMark::TotalCleared) {
+      // Under 端数処理 the total was carried as shown.
+      if (RoundedAsShownSomehow(total, line.amount)) total = line.amount;
+    }
     if ((line.mark == TapeMark::Total || line.mark == TapeMark::TotalCleared) &&
         std::bit_cast<std::uint64_t>(line.amount) != std::bit_cast<std::uint64_t>(total))
       out.push_back(where + ": 合計は " + FormatDisplay(line.amount, separators) +

@@ -19,7 +19,7 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
 }();
 
 // The last mark a line may carry.
-constexpr std::uint8_t kLastMark = static_cast<std::uint8_t>(TapeMark::Overflow);
+constexpr std::uint8_t kLastMark = static_cast<std::uint8_t>(TapeMark::NonAdd);
 constexpr std::size_t kRecordOverhead = 1 + 4 + 4;  // kind, length, checksum
 // The most of a note one record holds.
 constexpr std::size_t kMaxNote = kJournalMaxPayload - 17;

@@ -9,8 +9,11 @@ std::string FailureText(TapeMark mark) {
   return std::string(FailureMessage(mark)) + '.';
 }
 
-std::string TapeAmountText(const TapeLine& line, const Separators& separators, Decimals decimals) {
+std::string TapeAmountText(const TapeLine& line, const Separators& separators, Decimals decimals,
+                           std::string_view text) {
   if (IsFailure(line.mark)) return FailureText(line.mark);
+  if (line.mark == TapeMark::NonAdd) return std::string(text);
+  if (line.mark == TapeMark::Count) return FormatDisplay(line.amount, separators, Decimals::Zero);
   return FormatDisplay(line.amount, separators, decimals);
 }
 

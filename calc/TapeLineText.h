@@ -21,9 +21,14 @@ namespace zumivo {
 
 // Every mark a line can carry, in the order of TapeMark.
 inline constexpr TapeMark kTapeMarks[] = {
-    TapeMark::Add,    TapeMark::Subtract,   TapeMark::Multiply,     TapeMark::Divide,
-    TapeMark::Equals, TapeMark::Total,      TapeMark::TotalCleared, TapeMark::AllClear,
-    TapeMark::Pasted, TapeMark::ZeroDivide, TapeMark::InvalidOp,    TapeMark::Overflow,
+    TapeMark::Add,           TapeMark::Subtract,    TapeMark::Multiply,
+    TapeMark::Divide,        TapeMark::Equals,      TapeMark::Total,
+    TapeMark::TotalCleared,  TapeMark::AllClear,    TapeMark::Pasted,
+    TapeMark::ZeroDivide,    TapeMark::InvalidOp,   TapeMark::Overflow,
+    TapeMark::Count,         TapeMark::GrandTotal,  TapeMark::GrandTotalCleared,
+    TapeMark::MemoryPlus,    TapeMark::MemoryMinus, TapeMark::MemoryRecall,
+    TapeMark::MemoryCleared, TapeMark::Percent,     TapeMark::TaxExcluded,
+    TapeMark::Tax,           TapeMark::TaxIncluded, TapeMark::NonAdd,
 };
 
 // A failure as the exception box words it: its message and a full stop
@@ -31,9 +36,10 @@ inline constexpr TapeMark kTapeMarks[] = {
 std::string FailureText(TapeMark mark);  // mark: IsFailure
 
 // The line's amount as the display shows it under the decimal selector's
-// setting; a failure line as the box words its failure.
+// setting; a failure line as the box words its failure; an item count as
+// the whole number it is; a "#" line as its text (the tape's Text).
 std::string TapeAmountText(const TapeLine& line, const Separators& separators,
-                           Decimals decimals = Decimals::Full);
+                           Decimals decimals = Decimals::Full, std::string_view text = {});
 
 // The divider that names an earlier run (its start, or the file it came from).
 inline constexpr std::string_view kDividerStart = "── ";

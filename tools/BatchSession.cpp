@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "DecimalSelector.h"
@@ -14,6 +15,7 @@
 #include "ReadNumber.h"
 #include "Separators.h"
 #include "Stroke.h"
+#include "TaxRate.h"
 
 namespace zumivo {
 namespace {
@@ -176,6 +178,11 @@ std::string BatchSession::Answer(std::string_view line) {
       {"tapedel", &BatchSession::DeleteTapeLine},
       {"tapenote", &BatchSession::NoteTapeLine},
       {"tapeclear", &BatchSession::ClearTape},
+      {"rounding", &BatchSession::SetRounding},
+      {"count", &BatchSession::SetItemCount},
+      {"taxrate", &BatchSession::SetTaxRate},
+      {"fn", &BatchSession::Command},
+      {"registers", &BatchSession::Registers},
   };
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::vector<std::string_view> w = Words(line);
@@ -267,15 +274,13 @@ std::string BatchSession::SetNumberRow(Args a) {
 }
 
 std::string BatchSession::SetDecimals(Args a) {
-  static constexpr std::pair<std::string_view, Decimals> kChoices[] = {{"F", Decimals::Full},
-                                                                       {"0", Decimals::Zero},
-                                                                       {"2", Decimals::Two},
-                                                                       {"3", Decimals::Three},
-                                                                       {"4", Decimals::Four}};
+  static constexpr std::pair<std::string_view, Decimals> kChoices[] = {
+      {"F", Decimals::Full},  {"0", Decimals::Zero}, {"2", Decimals::Two},
+      {"3", Decimals::Three}, {"4", Decimals::Four}, {"A", Decimals::Add}};
   const std::string_view value = a.size() == 1 ? a[0] : "";
   const auto* choice = std::find_if(std::begin(kChoices), std::end(kChoices),
                                     [&](const auto& c) { return c.first == value; });
-  if (choice == std::end(kChoices)) return Error("decimals takes F, 0, 2, 3 or 4");
+  if (choice == std::end(kChoices)) return Error("decimals takes F, 0, 2, 3, 4 or A");
   CalculatorOptions options = calculator_->Options();
   options.decimals = choice->second;
   calculator_->SetOptions(options);
@@ -316,7 +321,11 @@ std::string BatchSession::ShowTape(Args a) {
   for (std::size_t i = 0; i < tape.Size(); ++i) {
     const TapeLine& line = tape[i];
     answer += ' ';
-    answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
+    if (line.mark == TapeMark::NonAdd) {
+      answer += 'T' + HexBytes(tape.Text(i));
+    } else {
+      answer += IsFailure(line.mark) ? FailureClassName(line.mark) : Hex16(line.amount);
+    }
     answer += ',';
     answer += MarkText(line.mark);
     if (const std::string_view note = tape.Note(i); !note.empty()) {
@@ -363,6 +372,69 @@ std::string BatchSession::ClearTape(Args a) {
   if (!a.empty()) return Error("tapeclear takes nothing");
   calculator_->GetTape().Clear();
   return "ok";
+}
+
+std::string BatchSession::SetRounding(Args a) {
+  static constexpr std::pair<std::string_view, Rounding> kChoices[] = {
+      {"none", Rounding::NoRounding},
+      {"half", Rounding::HalfAway},
+      {"up", Rounding::Up},
+      {"down", Rounding::Down}};
+  const std::string_view value = a.size() == 1 ? a[0] : "";
+  const auto* choice = std::find_if(std::begin(kChoices), std::end(kChoices),
+                                    [&](const auto& c) { return c.first == value; });
+  if (choice == std::end(kChoices)) return Error("rounding takes none, half, up or down");
+  CalculatorOptions options = calculator_->Options();
+  options.rounding = choice->second;
+  calculator_->SetOptions(options);
+  return "ok";
+}
+
+std::string BatchSession::SetItemCount(Args a) {
+  const std::string_view value = a.size() == 1 ? a[0] : "";
+  if (value != "on" && value != "off") return Error("count takes on or off");
+  CalculatorOptions options = calculator_->Options();
+  options.itemCount = value == "on";
+  calculator_->SetOptions(options);
+  return "ok";
+}
+
+// The rate as the user types it into 税率...; a refusal answers in ASCII.
+std::string BatchSession::SetTaxRate(Args a) {
+  if (a.size() > 1) return Error("taxrate takes one HEXBYTES");
+  const std::optional<std::string> text = ParseHexBytes(a.empty() ? "" : a[0]);
+  if (!text) return Error("taxrate takes lower-case hex bytes");
+  const auto rate = ReadTaxRate(*text);
+  if (const auto* why = std::get_if<std::string_view>(&rate)) {
+    return Error(*why == kTaxRateNotANumber ? "the rate is no number"
+                                            : "the rate must be from 0 to 1000");
+  }
+  CalculatorOptions options = calculator_->Options();
+  options.taxRate = std::get<double>(rate);
+  calculator_->SetOptions(options);
+  return "ok";
+}
+
+std::string BatchSession::Command(Args a) {
+  static constexpr std::pair<std::string_view, BookkeeperCommand> kCommands[] = {
+      {"percent", BookkeeperCommand::Percent},    {"taxin", BookkeeperCommand::TaxIncluded},
+      {"taxout", BookkeeperCommand::TaxExcluded}, {"mplus", BookkeeperCommand::MemoryPlus},
+      {"mminus", BookkeeperCommand::MemoryMinus}, {"mrecall", BookkeeperCommand::MemoryRecall},
+      {"mclear", BookkeeperCommand::MemoryClear}, {"gt", BookkeeperCommand::GrandTotal},
+      {"nonadd", BookkeeperCommand::NonAdd}};
+  const std::string_view name = a.size() == 1 ? a[0] : "";
+  const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const auto& c) { return c.first == name; });
+  if (command == std::end(kCommands)) {
+    return Error("fn takes percent, taxin, taxout, mplus, mminus, mrecall, mclear, gt or nonadd");
+  }
+  return Act([&] { calculator_->DoCommand(command->second); });
+}
+
+std::string BatchSession::Registers(Args a) {
+  if (!a.empty()) return Error("registers takes nothing");
+  const CalculatorState& s = calculator_->State();
+  return "M=" + Hex16(s.Memory) + " G=" + Hex16(s.GrandTotal) + " n=" + std::to_string(s.ItemCount);
 }
 
 }  // namespace zumivo

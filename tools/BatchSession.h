@@ -43,6 +43,11 @@ class BatchSession {
   std::string DeleteTapeLine(Args a);
   std::string NoteTapeLine(Args a);
   std::string ClearTape(Args a);
+  std::string SetRounding(Args a);
+  std::string SetItemCount(Args a);
+  std::string SetTaxRate(Args a);
+  std::string Command(Args a);
+  std::string Registers(Args a);
 
   // Hands separators_ to the calculator and the keypad of the box.
   void UseSeparators();

@@ -61,7 +61,8 @@ int TapeModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TapeModel::AmountText(int row) const {
-  return tape::FromUtf8(TapeAmountText(tape_[static_cast<std::size_t>(row)], separators_, decimals_));
+  const auto line = static_cast<std::size_t>(row);
+  return tape::FromUtf8(TapeAmountText(tape_[line], separators_, decimals_, tape_.Text(line)));
 }
 
 QString TapeModel::MarkText(int row) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Calculator.h"
@@ -14,6 +15,7 @@
 #include "KeyScript.h"
 #include "MathErrors.h"
 #include "Stroke.h"
+#include "TaxRate.h"
 
 namespace zumivo::testing {
 
@@ -47,6 +49,19 @@ struct ScriptedCalculator {
             break;
           case ScriptWord::Kind::Decimals:
             options.decimals = w.decimals;
+            calculator.SetOptions(options);
+            break;
+          case ScriptWord::Kind::Command: calculator.DoCommand(w.command); break;
+          case ScriptWord::Kind::Rounding:
+            options.rounding = w.rounding;
+            calculator.SetOptions(options);
+            break;
+          case ScriptWord::Kind::Count:
+            options.itemCount = !options.itemCount;
+            calculator.SetOptions(options);
+            break;
+          case ScriptWord::Kind::TaxRate:
+            options.taxRate = std::get<double>(ReadTaxRate(w.clipboard));
             calculator.SetOptions(options);
             break;
         }

@@ -15,8 +15,13 @@
 //                      code 48 to 57, punctuation with code 0, as the window
 //                      gives them)
 //   NumberRow          toggles 数字キーで計算
-//   Decimals:<F|0|2|3|4>
+//   Decimals:<F|0|2|3|4|A>
 //                      sets 小数点
+//   Cmd:<% TaxIn TaxOut M+ M- MR MC GT #>
+//                      the bookkeeper's commands
+//   Round:<n|h|u|d>    sets 端数処理 (表示のみ, 四捨五入, 切り上げ, 切り捨て)
+//   Count              toggles 件数
+//   Rate:<text>        sets 税率 to the rate the text gives
 //
 // The headless box takes each key by its code; the window gets the key
 // event a keyboard sends for it.
@@ -26,8 +31,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "Calculator.h"
 #include "CalculatorOptions.h"
 #include "VirtualKeys.h"
 
@@ -42,12 +49,27 @@ struct ScriptKey {
 };
 
 struct ScriptWord {
-  enum class Kind : std::uint8_t { Key, Total, Copy, Paste, Repeat, Typed, NumberRow, Decimals };
+  enum class Kind : std::uint8_t {
+    Key,
+    Total,
+    Copy,
+    Paste,
+    Repeat,
+    Typed,
+    NumberRow,
+    Decimals,
+    Command,
+    Rounding,
+    Count,
+    TaxRate,
+  };
   Kind kind = Kind::Key;
   ScriptKey key{};
-  std::string clipboard;               // for Paste
-  char typed = '\0';                   // for Typed
-  Decimals decimals = Decimals::Full;  // for Decimals
+  std::string clipboard;                                   // for Paste; the rate's text for TaxRate
+  char typed = '\0';                                       // for Typed
+  Decimals decimals = Decimals::Full;                      // for Decimals
+  BookkeeperCommand command = BookkeeperCommand::Percent;  // for Command
+  Rounding rounding = Rounding::NoRounding;                // for Rounding
 };
 
 inline ScriptWord ReadScriptWord(std::string_view w) {
@@ -103,9 +125,39 @@ inline ScriptWord ReadScriptWord(std::string_view w) {
   if (w == "NumberRow") return {K::NumberRow, {}, {}};
   if (w.starts_with("Decimals:") && w.size() == 10) {
     ScriptWord d{K::Decimals, {}, {}};
-    d.decimals = w[9] == 'F' ? Decimals::Full : static_cast<Decimals>(w[9] - '0');
+    d.decimals = w[9] == 'F'   ? Decimals::Full
+                 : w[9] == 'A' ? Decimals::Add
+                               : static_cast<Decimals>(w[9] - '0');
     return d;
   }
+  if (w.starts_with("Cmd:")) {
+    static constexpr std::pair<std::string_view, BookkeeperCommand> kCommands[] = {
+        {"%", BookkeeperCommand::Percent},
+        {"TaxIn", BookkeeperCommand::TaxIncluded},
+        {"TaxOut", BookkeeperCommand::TaxExcluded},
+        {"M+", BookkeeperCommand::MemoryPlus},
+        {"M-", BookkeeperCommand::MemoryMinus},
+        {"MR", BookkeeperCommand::MemoryRecall},
+        {"MC", BookkeeperCommand::MemoryClear},
+        {"GT", BookkeeperCommand::GrandTotal},
+        {"#", BookkeeperCommand::NonAdd}};
+    for (const auto& [name, command] : kCommands) {
+      if (w.substr(4) != name) continue;
+      ScriptWord c{K::Command, {}, {}};
+      c.command = command;
+      return c;
+    }
+  }
+  if (w.starts_with("Round:") && w.size() == 7) {
+    ScriptWord r{K::Rounding, {}, {}};
+    r.rounding = w[6] == 'h'   ? Rounding::HalfAway
+                 : w[6] == 'u' ? Rounding::Up
+                 : w[6] == 'd' ? Rounding::Down
+                               : Rounding::NoRounding;
+    return r;
+  }
+  if (w == "Count") return {K::Count, {}, {}};
+  if (w.starts_with("Rate:")) return {K::TaxRate, {}, std::string(w.substr(5))};
   if (w.size() > 1 && w[0] == 'K') {
     return {K::Key,
             {static_cast<VirtualKey>(std::stoi(std::string(w.substr(1)))), Delivery::CodeOnly},

@@ -90,6 +90,68 @@ TEST(BatchSession, TheSettingsFollowTheirRequests) {
   for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
 }
 
+// 0.12 is 3fbeb851eb851eb8, 0.13 3fc0a3d70a3d70a4, 0.01 3f847ae147ae147b.
+TEST(BatchSession, TheBookkeepersRequests) {
+  BatchSession s;
+  const std::pair<const char*, const char*> dialogue[] = {
+      {"decimals A", "ok"},
+      {"rounding half", "ok"},
+      {"count on", "ok"},
+      {"taxrate 38", "ok"},  // "8"
+      {"stroke 97",
+       "31 Sum=0000000000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 98",
+       "3132 Sum=0000000000000000 Entry=4028000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 107",  // 12 keyed alone is 0.12
+       "302e3132 Sum=3fbeb851eb851eb8 Entry=3fbeb851eb851eb8 Last=3fbeb851eb851eb8 Shown=1 Op=0"},
+      {"fn mplus",
+       "302e3132 Sum=3fbeb851eb851eb8 Entry=3fbeb851eb851eb8 Last=3fbeb851eb851eb8 Shown=1 Op=0"},
+      {"fn taxin",  // 8 % of 0.12 is 0.0096, rounded 0.01
+       "302e3133 Sum=3fbeb851eb851eb8 Entry=3fc0a3d70a3d70a4 Last=3fc0a3d70a3d70a4 Shown=1 Op=0"},
+      {"fn nonadd",
+       "- Sum=3fbeb851eb851eb8 Entry=0000000000000000 Last=3fc0a3d70a3d70a4 Shown=1 Op=0"},
+      {"fn percent",  // nothing pending: nothing happens
+       "- Sum=3fbeb851eb851eb8 Entry=0000000000000000 Last=3fc0a3d70a3d70a4 Shown=1 Op=0"},
+      {"registers", "M=3fbeb851eb851eb8 G=0000000000000000 n=1"},
+      {"total",
+       "302e3132 Sum=3fbeb851eb851eb8 Entry=3fbeb851eb851eb8 Last=0000000000000000 Shown=1 Op=9"},
+      {"total",
+       "302e3030 Sum=0000000000000000 Entry=0000000000000000 Last=0000000000000000 Shown=1 Op=0"},
+      {"fn gt",
+       "302e3132 Sum=0000000000000000 Entry=3fbeb851eb851eb8 Last=0000000000000000 Shown=1 Op=0"},
+      {"tape",
+       "tape 11 3fbeb851eb851eb8,+ 3fbeb851eb851eb8,M+ 3fbeb851eb851eb8,税抜 "
+       "3f847ae147ae147b,税 3fc0a3d70a3d70a4,税込 T302e3133,# 3ff0000000000000,件 "
+       "3fbeb851eb851eb8,◇ 3ff0000000000000,件 3fbeb851eb851eb8,* 3fbeb851eb851eb8,G◇"},
+      {"stroke 111",
+       "302e3132 Sum=0000000000000000 Entry=3fbeb851eb851eb8 Last=3fbeb851eb851eb8 Shown=1 Op=2"},
+      {"stroke 96",
+       "30 Sum=0000000000000000 Entry=0000000000000000 Last=3fbeb851eb851eb8 Shown=0 Op=2"},
+      {"fn percent",
+       "30 Sum=0000000000000000 Entry=0000000000000000 Last=3fbeb851eb851eb8 Shown=0 Op=2 ! "
+       "EZeroDivide"},
+      {"registers", "M=3fbeb851eb851eb8 G=3fbeb851eb851eb8 n=0"},
+      {"reset", "ok"},  // the registers go, the settings stay
+      {"registers", "M=0000000000000000 G=0000000000000000 n=0"},
+      {"stroke 97",
+       "31 Sum=0000000000000000 Entry=3ff0000000000000 Last=0000000000000000 Shown=0 Op=0"},
+      {"stroke 107",
+       "302e3031 Sum=3f847ae147ae147b Entry=3f847ae147ae147b Last=3f847ae147ae147b Shown=1 Op=0"},
+      {"taxrate 616263", "error: the rate is no number"},
+      {"taxrate 31303031", "error: the rate must be from 0 to 1000"},  // "1001"
+      {"taxrate 2d31", "error: the rate must be from 0 to 1000"},      // "-1"
+      {"fn bogus",
+       "error: fn takes percent, taxin, taxout, mplus, mminus, mrecall, mclear, gt or nonadd"},
+      {"fn",
+       "error: fn takes percent, taxin, taxout, mplus, mminus, mrecall, mclear, gt or nonadd"},
+      {"registers x", "error: registers takes nothing"},
+      {"rounding sideways", "error: rounding takes none, half, up or down"},
+      {"count maybe", "error: count takes on or off"},
+      {"taxrate 3", "error: taxrate takes lower-case hex bytes"},
+  };
+  for (const auto& [request, answer] : dialogue) EXPECT_EQ(s.Answer(request), answer) << request;
+}
+
 // Separators of letters or signs would be read as part of the number: they
 // are refused by the rule the user's conventions are taken by.
 TEST(BatchSession, BadRequestsAnswerAnErrorAndTheSessionGoesOn) {

@@ -142,11 +142,16 @@ TEST(TapeFileText, TheRunningTotalFollowsEveryKindOfLine) {
       EXPECT_EQ(total, c.total);
     }
   }
-  // The file's totals agree under the same rule.
-  ScriptedCalculator c;
-  c.Run("5 + Total Total 3 + Total");
-  EXPECT_EQ(ReadTapeFile(FileOf(c.calculator.GetTape()), Separators{}).disagreements,
-            std::vector<std::string>{});
+  // The file's totals agree under the same rule, and under 端数処理, where
+  // 0.1 + 0.2 is carried as 0.3, not as the sum's double 0.30000000000000004.
+  for (const char* script :
+       {"5 + Total Total 3 + Total", "Decimals:2 Round:h . 1 + . 2 + Total Total 1 / 3 + Total"}) {
+    SCOPED_TRACE(script);
+    ScriptedCalculator c;
+    c.Run(script);
+    EXPECT_EQ(ReadTapeFile(FileOf(c.calculator.GetTape()), Separators{}).disagreements,
+              std::vector<std::string>{});
+  }
 }
 
 TEST(TapeFileText, FiguresThatDoNotAddUpAreNamedByLine) {

@@ -15,8 +15,7 @@ namespace {
 TEST(TapeLineText, AmountsAsTheDisplayAndFailuresAsTheBox) {
   EXPECT_EQ(TapeAmountText({1234.5, TapeMark::Add}, Separators{}), "1,234.5");
   EXPECT_EQ(TapeAmountText({2.0 / 3, TapeMark::Total}, Separators{}, Decimals::Two), "0.67");
-  EXPECT_EQ(TapeAmountText({0, TapeMark::ZeroDivide}, Separators{}),
-            "0 による浮動小数点数除算.");
+  EXPECT_EQ(TapeAmountText({0, TapeMark::ZeroDivide}, Separators{}), "0 による浮動小数点数除算.");
   for (const TapeMark mark : kTapeMarks) {
     if (IsFailure(mark)) {
       EXPECT_EQ(FailureText(mark), std::string(FailureMessage(mark)) + '.');

@@ -102,6 +102,10 @@ inline void TypeInto(TForm1& form, std::string_view script) {
         for (QAction* choice : form.DecimalChoices)
           if (choice->data().toInt() == static_cast<int>(w.decimals)) choice->trigger();
         break;
+      case ScriptWord::Kind::Command:
+      case ScriptWord::Kind::Rounding:
+      case ScriptWord::Kind::Count:
+      case ScriptWord::Kind::TaxRate: QFAIL("the window has no 計算 menu to script yet"); break;
     }
   }
 }
