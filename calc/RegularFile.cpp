@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
+#include "SystemErrorText.h"
 #include "TapeFileText.h"
 #include "UniqueFd.h"
 
@@ -20,7 +20,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
   if (!fd || ::fstat(fd.Get(), &info) != 0) {
-    why = std::strerror(errno);
+    why = SystemErrorText(errno);
     return {};
   }
   if (S_ISDIR(info.st_mode)) {
@@ -28,7 +28,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     return {};
   }
   if (!S_ISREG(info.st_mode)) {
-    why = "普通のファイルではありません（FIFO や装置は開きません）";
+    why = "普通のファイルではありません（名前付きパイプや装置は開きません）";
     return {};
   }
   if (static_cast<std::uint64_t>(info.st_size) > limit) {
@@ -43,7 +43,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     const ssize_t got = ::read(fd.Get(), bytes.data() + at, bytes.size() - at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      why = std::strerror(errno);
+      why = SystemErrorText(errno);
       return {};
     }
     if (got == 0) break;

@@ -10,7 +10,7 @@
 namespace zumivo {
 
 // The bytes of the regular file at path, when it holds at most limit.
-// Otherwise "" and why, in the program's words or the system's.
+// Otherwise "" and why, a Japanese clause without a closing stop.
 std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string& why);
 
 }  // namespace zumivo

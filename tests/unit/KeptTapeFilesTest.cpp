@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "KeptTape.h"
+#include "SystemErrorText.h"
 #include "Tape.h"
 #include "TapeJournal.h"
 
@@ -308,7 +309,7 @@ TEST_F(KeptTapeFiles, AReadOnlyDiskShowsTheEarlierRunsAndSaysSo) {
     KeptTape kept(folder_, At(200));
     const RestoredTape restored = kept.Open();
     const bool told = restored.notKept == NotKept::CannotOpen &&
-                      restored.error.find("Read-only") != std::string::npos;
+                      restored.error.find(SystemErrorText(EROFS)) != std::string::npos;
     _exit(told && Amounts(restored.runs) == " 4 5" ? 0 : 1);
   }
   int status = 0;
