@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -184,7 +185,6 @@ class Calculator final : private TapeObserver {
   void RecordAddOrSubtract(PendingOperation op, bool subtract, double keyed, bool totalOverflowed);
   void ReadEntry();
   void ShowResult(double value);
-  void NoticeUncountedDigits(VirtualKey released);
 
   CalculatorWindow* window_;        // the replay's own while a correction replays
   ReplayWindow* replay_ = nullptr;  // that replay's, which takes numbers unwritten
@@ -212,10 +212,9 @@ class Calculator final : private TapeObserver {
   // A key went into the display (or a paste that failed left its text)
   // since the calculator last wrote it: a replay leaves the display alone.
   bool displayFromUser_ = false;
-  // Number-row digits typed with 数字キーで計算 off and not read since; the
-  // hint about the setting has been given in this run.
-  bool uncountedDigits_ = false;
-  bool numberRowHinted_ = false;
+  // The display's text after the last key went down, before the text box
+  // applied it; none once that key came up.
+  std::optional<std::string> textBeforeBox_;
 };
 
 }  // namespace zumivo

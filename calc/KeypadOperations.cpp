@@ -1,5 +1,9 @@
 // What the release of each key does: the keypad's arithmetic and the reading
 // of the display into Entry.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "Arithmetic.h"
 #include "Calculator.h"
 #include "DecimalSelector.h"
@@ -9,7 +13,13 @@
 namespace zumivo {
 namespace {
 
-// The pending * or / applied: LastResult times or divided by Entry.
+// The keys whose release has a step of its own (the table above).
+bool IsBranchKey(VirtualKey key) {
+  return key == vk::Delete || key == vk::Escape || key == vk::Return || IsKeypadOperator(key) ||
+         IsKeypadDigit(key) || key == vk::Decimal;
+}
+
+// The pending * or /: LastResult times or divided by Entry.
 Extended ChainValue(const CalculatorState& s) {
   return s.PendingOp == OpMultiply ? Multiply(s.LastResult, s.Entry)
                                    : Divide(s.LastResult, s.Entry);
@@ -28,7 +38,11 @@ void Calculator::Memo1KeyUp(VirtualKey key) {
   if (key == vk::Multiply) Run(StepKind::Multiply);
   if (key == vk::Divide) Run(StepKind::Divide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
-  NoticeUncountedDigits(key);
+  // Any other key that changed the display's text (Backspace, a character
+  // typed on the main keyboard, a word deleted) is read as a keypad digit
+  // is: + adds the number the display shows, never one it showed before.
+  const std::optional<std::string> before = std::exchange(textBeforeBox_, std::nullopt);
+  if (before && !IsBranchKey(key) && window_->Text() != *before) ReadEntry();
 }
 
 void Calculator::ClearEntry() {
@@ -47,19 +61,6 @@ void Calculator::AllClear() {
 
 void Calculator::ShowResult(double value) {
   WriteNumber(value);
-}
-
-// Digits typed on the main keyboard while it is no keypad stay in the
-// display unread; + or Enter then adds without them, and the user is told
-// why, once in a run.
-void Calculator::NoticeUncountedDigits(VirtualKey released) {
-  if (IsKeypadDigit(released) || released == vk::Decimal) uncountedDigits_ = false;
-  if (released != vk::Add && released != vk::Return) return;
-  if (uncountedDigits_ && !numberRowHinted_) {
-    numberRowHinted_ = true;
-    window_->HintNumberRow();
-  }
-  uncountedDigits_ = false;
 }
 
 void Calculator::AddOrSubtract(Sign sign) {
