@@ -16,7 +16,6 @@ namespace zumivo {
 
 namespace {
 
-
 std::string Hex(double amount) {
   char out[17];
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(amount);
@@ -66,7 +65,6 @@ bool UnescapeNote(std::string_view text, std::string& note) {
   }
   return true;
 }
-
 
 // The bytes of shown's first character, or 0 when it does not start with
 // one in well-formed UTF-8.
@@ -261,6 +259,19 @@ OpenedTape ReadTapeFile(std::string_view text, const Separators& separators) {
     opened.labels.emplace_back();
   }
   return opened;
+}
+
+void LabelOpenedRuns(OpenedTape& opened, std::string_view fileName) {
+  for (std::size_t run = 0; run < opened.runs.size(); ++run) {
+    const std::string& own = opened.labels[run];
+    std::string& label = opened.runs[run].label;
+    if (own.empty())
+      label = fileName;
+    else if (run == 0)
+      label = std::string(fileName) + "（" + own + "）";
+    else
+      label = own;
+  }
 }
 
 }  // namespace zumivo
