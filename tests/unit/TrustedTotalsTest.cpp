@@ -105,9 +105,8 @@ TEST(TrustedTotals, EditingKeysStillEditAResult) {
 
 TEST(TrustedTotals, TheNumberRowIsAKeypadWhenAskedFor) {
   ExpectRows({
-      // Off: the main keyboard's digits are typed but not read.
-      {"K49 K50 Enter", "0", 0, 0},
-      {"Char:1 Char:2 Enter", "0", 0, 0},
+      // Off: the main keyboard's digits are typed, and read as typed text.
+      {"Char:1 Char:2 Enter", "12", 12, 12},
       // On: digits, period and the typed operators act as the keypad's.
       {"NumberRow K49 K50 Enter", "12", 12, 12},
       {"NumberRow Char:1 Char:2 Char:+", "12", 12, 12},
