@@ -212,9 +212,14 @@ class Calculator final : private TapeObserver {
   // A key went into the display (or a paste that failed left its text)
   // since the calculator last wrote it: a replay leaves the display alone.
   bool displayFromUser_ = false;
-  // The display's text after the last key went down, before the text box
-  // applied it; none once that key came up.
-  std::optional<std::string> textBeforeBox_;
+  // The last key that went down and the display's text before it; none
+  // once that key came up.  Only that key's release reads what it changed:
+  // a Shift let go first (a + typed with Shift) reads nothing.
+  struct KeyDownText {
+    VirtualKey key;
+    std::string text;
+  };
+  std::optional<KeyDownText> textBeforeBox_;
 };
 
 }  // namespace zumivo

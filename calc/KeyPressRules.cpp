@@ -36,10 +36,10 @@ bool LeavesTextAlone(VirtualKey key) {
 }  // namespace
 
 void Calculator::Memo1KeyDown(VirtualKey key) {
-  textBeforeBox_.reset();
   // A modifier or lock key alone edits nothing: a result stays protected
   // through a menu shortcut, a Shift, a box that closed over the window.
   if (IsModifierKey(key)) return;
+  textBeforeBox_.reset();
   // The text before the key: one the key changes, by the result it clears
   // as much as by what the text box then does with it, is read at its
   // release (Memo1KeyUp).  The Total command's text is the calculator's own.
@@ -59,7 +59,7 @@ void Calculator::Memo1KeyDown(VirtualKey key) {
     DoTotal();
     before = window_->Text();
   }
-  textBeforeBox_ = std::move(before);
+  textBeforeBox_ = KeyDownText{key, std::move(before)};
 }
 
 void Calculator::KeyDownEffects(VirtualKey key) {

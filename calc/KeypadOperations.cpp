@@ -41,8 +41,10 @@ void Calculator::Memo1KeyUp(VirtualKey key) {
   // Any other key that changed the display's text (Backspace, a character
   // typed on the main keyboard, a word deleted) is read as a keypad digit
   // is: + adds the number the display shows, never one it showed before.
-  const std::optional<std::string> before = std::exchange(textBeforeBox_, std::nullopt);
-  if (before && !IsBranchKey(key) && window_->Text() != *before) ReadEntry();
+  if (!textBeforeBox_ || textBeforeBox_->key != key) return;
+  const std::string before = std::move(textBeforeBox_->text);
+  textBeforeBox_.reset();
+  if (!IsBranchKey(key) && window_->Text() != before) ReadEntry();
 }
 
 void Calculator::ClearEntry() {

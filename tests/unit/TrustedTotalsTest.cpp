@@ -103,6 +103,22 @@ TEST(TrustedTotals, EditingKeysStillEditAResult) {
   });
 }
 
+// A + typed with Shift, the Shift let go before the key (as xdotool and
+// quick fingers do): the Shift's release reads nothing, so the + adds the
+// amount, not the "+" the key left in the display.
+TEST(TrustedTotals, AShiftLetGoFirstReadsNothing) {
+  ScriptedCalculator c;
+  c.Run("NumberRow 1 2 . 5");
+  c.calculator.Memo1KeyDown(vk::Shift);
+  c.calculator.Memo1KeyDown(vk::Add);
+  c.box.ApplyTypedKey(vk::Add, '+');
+  c.calculator.Memo1KeyUp(vk::Shift);
+  EXPECT_EQ(c.State().Entry, 12.5);
+  c.calculator.Memo1KeyUp(vk::Add);
+  EXPECT_EQ(c.State().Sum, 12.5);
+  EXPECT_EQ(c.Display(), "12.5");
+}
+
 TEST(TrustedTotals, TheNumberRowIsAKeypadWhenAskedFor) {
   ExpectRows({
       // Off: the main keyboard's digits are typed, and read as typed text.
