@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -230,7 +231,6 @@ class Calculator final : private TapeObserver {
   void RecallMemory(bool clear);
   void ShowGrandTotal();
   void NonAdd(std::size_t text);
-  void NoticeUncountedDigits(VirtualKey released);
 
   CalculatorWindow* window_;        // the replay's own while a correction replays
   ReplayWindow* replay_ = nullptr;  // that replay's, which takes numbers unwritten
@@ -259,13 +259,17 @@ class Calculator final : private TapeObserver {
   // A key went into the display (or a paste that failed left its text)
   // since the calculator last wrote it: a replay leaves the display alone.
   bool displayFromUser_ = false;
-  // Number-row digits typed with 数字キーで計算 off and not read since; the
-  // hint about the setting has been given in this run.
-  bool uncountedDigits_ = false;
-  bool numberRowHinted_ = false;
   // The texts the # command printed, in the order it printed them; its
   // steps hold their index, so that a replay prints them again.
   std::vector<std::string> nonAddTexts_;
+  // The last key that went down and the display's text before it; none
+  // once that key came up.  Only that key's release reads what it changed:
+  // a Shift let go first (a + typed with Shift) reads nothing.
+  struct KeyDownText {
+    VirtualKey key;
+    std::string text;
+  };
+  std::optional<KeyDownText> textBeforeBox_;
 };
 
 }  // namespace zumivo

@@ -36,10 +36,6 @@ class CalculatorWindow {
   // it all the same): a long line costs time to lay out, and the Paste
   // command usually replaces it at once.
   virtual void PasteFromClipboard() = 0;
-
-  // Digits typed on the main keyboard were not counted (数字キーで計算 is
-  // off) and + or Enter followed: the window may tell the user why, once.
-  virtual void HintNumberRow() {}
 };
 
 }  // namespace zumivo

@@ -28,14 +28,12 @@ class HeadlessTextBox final : public CalculatorWindow {
   void CopySelectionToClipboard() override;
   void FetchClipboard() override;
   void PasteFromClipboard() override;
-  void HintNumberRow() override { ++numberRowHints_; }
 
   // What the box itself does with a key going down.
   void ApplyKey(VirtualKey key);
   // A main-keyboard key that types a character: the box types it (the
   // keypad keys as ApplyKey).
   void ApplyTypedKey(VirtualKey key, char typed);
-  int NumberRowHints() const { return numberRowHints_; }
 
   std::size_t Caret() const { return caret_; }
   const std::string& Clipboard() const { return clipboard_; }
@@ -55,7 +53,6 @@ class HeadlessTextBox final : public CalculatorWindow {
   std::size_t caret_ = 0;            // byte offset
   std::size_t selectionAnchor_ = 0;  // == caret_ when nothing is selected
   std::string clipboard_;
-  int numberRowHints_ = 0;
   char keypadDecimal_ = '.';
   bool unreadable_ = false;
 };

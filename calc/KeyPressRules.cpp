@@ -2,6 +2,8 @@
 // Total command that the arrow keys and the Total button share.
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "Arithmetic.h"
 #include "Calculator.h"
@@ -55,6 +57,11 @@ void Calculator::Memo1KeyDown(VirtualKey key) {
   // A modifier or lock key alone edits nothing: a result stays protected
   // through a menu shortcut, a Shift, a box that closed over the window.
   if (IsModifierKey(key)) return;
+  textBeforeBox_.reset();
+  // The text before the key: one the key changes, by the result it clears
+  // as much as by what the text box then does with it, is read at its
+  // release (Memo1KeyUp).  The Total command's text is the calculator's own.
+  std::string before = window_->Text();
   // The key types into the display (or moves in it): from now on its text
   // is the user's until the calculator writes it again.  An operator only
   // leaves its own character in the emptied display, which a replay types
@@ -66,11 +73,14 @@ void Calculator::Memo1KeyDown(VirtualKey key) {
   // release fails).
   if (!IsLetterOrDigitKey(key) || IsKeypadOperator(key)) NoteKeyDown(key);
   KeyDownEffects(key);
-  if (IsArrow(key)) DoTotal();
+  if (IsArrow(key)) {
+    DoTotal();
+    before = window_->Text();
+  }
+  textBeforeBox_ = KeyDownText{key, std::move(before)};
 }
 
 void Calculator::KeyDownEffects(VirtualKey key) {
-  if (IsNumberRowDigit(key) && !options_.numberRow) uncountedDigits_ = true;
   // Any key that is not a letter or digit ends a result's protection, so the
   // user can edit it (Backspace, Home, or even a lone Ctrl).
   if (!IsLetterOrDigitKey(key)) state_.ResultShown = false;

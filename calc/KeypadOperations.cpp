@@ -1,5 +1,9 @@
 // What the release of each key does: the keypad's arithmetic and the reading
 // of the display into Entry.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "AddMode.h"
 #include "Arithmetic.h"
 #include "Calculator.h"
@@ -11,7 +15,13 @@
 namespace zumivo {
 namespace {
 
-// The pending * or / applied: LastResult times or divided by Entry.
+// The keys whose release has a step of its own (the table above).
+bool IsBranchKey(VirtualKey key) {
+  return key == vk::Delete || key == vk::Escape || key == vk::Return || IsKeypadOperator(key) ||
+         IsKeypadDigit(key) || key == vk::Decimal;
+}
+
+// The pending * or /: LastResult times or divided by Entry.
 Extended ChainValue(const CalculatorState& s) {
   return s.PendingOp == OpMultiply ? Multiply(s.LastResult, s.Entry)
                                    : Divide(s.LastResult, s.Entry);
@@ -30,7 +40,13 @@ void Calculator::Memo1KeyUp(VirtualKey key) {
   if (key == vk::Multiply) Run(StepKind::Multiply);
   if (key == vk::Divide) Run(StepKind::Divide);
   if (IsKeypadDigit(key) || key == vk::Decimal) ReadEntry();
-  NoticeUncountedDigits(key);
+  // Any other key that changed the display's text (Backspace, a character
+  // typed on the main keyboard, a word deleted) is read as a keypad digit
+  // is: + adds the number the display shows, never one it showed before.
+  if (!textBeforeBox_ || textBeforeBox_->key != key) return;
+  const std::string before = std::move(textBeforeBox_->text);
+  textBeforeBox_.reset();
+  if (!IsBranchKey(key) && window_->Text() != before) ReadEntry();
 }
 
 void Calculator::ClearEntry() {
@@ -67,18 +83,6 @@ double Calculator::AddedEntry() const {
   return Rounded(cents ? InCents(state_.Entry) : state_.Entry);
 }
 
-// Digits typed on the main keyboard while it is no keypad stay in the
-// display unread; + or Enter then adds without them, and the user is told
-// why, once in a run.
-void Calculator::NoticeUncountedDigits(VirtualKey released) {
-  if (IsKeypadDigit(released) || released == vk::Decimal) uncountedDigits_ = false;
-  if (released != vk::Add && released != vk::Return) return;
-  if (uncountedDigits_ && !numberRowHinted_) {
-    numberRowHinted_ = true;
-    window_->HintNumberRow();
-  }
-  uncountedDigits_ = false;
-}
 
 void Calculator::AddOrSubtract(Sign sign) {
   // After a Total, an amount keyed since is added or subtracted like any

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "SystemErrorText.h"
 
 namespace zumivo {
 
@@ -38,7 +39,7 @@ UniqueFd Fail(OpenFailure& failure, const std::string& shown) {
 }  // namespace
 
 std::string SystemError(const std::string& what) {
-  return what + ": " + std::strerror(errno);
+  return what + ": " + SystemErrorText(errno);
 }
 
 UniqueFd OpenPrivateFolder(const std::string& path, OpenFailure& failure) {

@@ -13,7 +13,7 @@ namespace zumivo {
 
 // Why a folder or file was not opened.
 struct OpenFailure {
-  std::string why;       // naming it as shown, in the system's words or ours
+  std::string why;       // naming it as shown, then why (a clause)
   bool refused = false;  // it is there but broke a rule above; left as it is
 };
 
@@ -29,7 +29,7 @@ UniqueFd OpenPrivateFolder(const std::string& path, OpenFailure& failure);
 UniqueFd OpenPrivateFile(int folder, const std::string& name, int flags, const std::string& shown,
                          OpenFailure& failure);
 
-// The system's words for errno, after what it is about.
+// Why errno says it failed, in Japanese, after what it is about.
 std::string SystemError(const std::string& what);
 
 }  // namespace zumivo

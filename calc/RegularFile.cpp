@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <memory>
 
+#include "SystemErrorText.h"
 #include "TapeFileText.h"
 
 namespace zumivo {
@@ -20,7 +21,7 @@ UniqueFd OpenRegularFile(const std::string& path, std::uint64_t limit, std::uint
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
   if (!fd || ::fstat(fd.Get(), &info) != 0) {
-    why = std::strerror(errno);
+    why = SystemErrorText(errno);
     return {};
   }
   if (S_ISDIR(info.st_mode)) {
@@ -28,7 +29,7 @@ UniqueFd OpenRegularFile(const std::string& path, std::uint64_t limit, std::uint
     return {};
   }
   if (!S_ISREG(info.st_mode)) {
-    why = "普通のファイルではありません（FIFO や装置は開きません）";
+    why = "普通のファイルではありません（名前付きパイプや装置は開きません）";
     return {};
   }
   if (static_cast<std::uint64_t>(info.st_size) > limit) {
@@ -49,7 +50,7 @@ bool ReadInPieces(int fd, std::uint64_t limit, std::string_view tooLarge,
     const ssize_t got = ::read(fd, buffer.get(), kPiece);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      why = std::strerror(errno);
+      why = SystemErrorText(errno);
       return false;
     }
     if (got == 0) return true;

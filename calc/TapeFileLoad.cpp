@@ -28,10 +28,8 @@ OpenedTape LoadTapeFile(int fd, std::uint64_t size, const Separators& separators
 }
 
 void NameOpenedRuns(OpenedTape& opened, const std::string& fileName, std::int64_t now) {
-  for (std::size_t run = 0; run < opened.runs.size(); ++run) {
-    opened.runs[run].startedAt = now;
-    opened.runs[run].label = opened.labels[run].empty() ? fileName : opened.labels[run];
-  }
+  for (KeptRun& run : opened.runs) run.startedAt = now;
+  LabelOpenedRuns(opened, fileName);
 }
 
 }  // namespace zumivo

@@ -20,8 +20,8 @@ namespace zumivo {
 OpenedTape LoadTapeFile(int fd, std::uint64_t size, const Separators& separators,
                         const std::atomic<bool>& cancel, std::atomic<std::uint64_t>& read);
 
-// Each run named by its divider's label, or fileName when no divider
-// followed it, and dated now: the runs as the window shows and keeps them.
+// Each run labelled as LabelOpenedRuns says, and dated now: the runs as the
+// window shows and keeps them.
 void NameOpenedRuns(OpenedTape& opened, const std::string& fileName, std::int64_t now);
 
 }  // namespace zumivo

@@ -322,4 +322,17 @@ OpenedTape TapeFileReader::Finish() {
   return std::move(opened_);
 }
 
+void LabelOpenedRuns(OpenedTape& opened, std::string_view fileName) {
+  for (std::size_t run = 0; run < opened.runs.size(); ++run) {
+    const std::string& own = opened.labels[run];
+    std::string& label = opened.runs[run].label;
+    if (own.empty())
+      label = fileName;
+    else if (run == 0)
+      label = std::string(fileName) + "（" + own + "）";
+    else
+      label = own;
+  }
+}
+
 }  // namespace zumivo

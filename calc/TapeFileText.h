@@ -83,6 +83,11 @@ class TapeFileReader {
   std::uint64_t consumed_ = 0;  // in whole lines
   std::size_t lineNumber_ = 0, runStart_ = 1;
 };
+// Labels the opened runs for their dividers: the first names the file
+// ("月末.txt", or "月末.txt（2026-12-16 14:05）" beside its own label), so
+// that the file's lines are headed by its name wherever they start; a later
+// run keeps its own label, or names the file when it has none.
+void LabelOpenedRuns(OpenedTape& opened, std::string_view fileName);
 
 // The running total after these lines, as their + and - lines build it
 // (from 0, again from 0 after each * and C line, from each P line's amount);

@@ -163,13 +163,13 @@ std::size_t JournalReader::Take(std::string_view bytes) {
   if (!header_) {
     if (bytes.size() < kJournalMagic.size()) return 0;
     if (bytes.substr(0, 7) != kJournalMagic.substr(0, 7)) {
-      Damaged("not a kept tape");
+      Damaged(kJournalNotATape);
       return 0;
     }
     if (bytes[7] != kJournalMagic[7]) {
       newer_ = true;
       if (!readNewer_) {
-        Damaged("written by a newer version of the program");
+        Damaged(kJournalNewer);
         return 0;
       }
     }
@@ -181,18 +181,18 @@ std::size_t JournalReader::Take(std::string_view bytes) {
     const auto kind = static_cast<JournalRecord>(bytes[at]);
     const std::uint64_t length = GetLE(bytes, at + 1, 4);
     if (length > kJournalMaxPayload) {
-      Damaged("a record of impossible length");
+      Damaged(kJournalImpossibleLength);
       break;
     }
     if (bytes.size() - at - kRecordOverhead < length) break;  // its rest is to come
     const std::string_view covered = bytes.substr(at, 5 + length);
     if (Crc32(covered) != GetLE(bytes, at + 5 + length, 4)) {
-      Damaged("a record fails its checksum");
+      Damaged(kJournalBadChecksum);
       break;
     }
     const std::uint64_t end = kept_.soundBytes + kRecordOverhead + length;
     if (!Apply(kind, covered.substr(5), size_ > end ? size_ - end : 0, kept_.runs)) {
-      Damaged("a record that makes no sense");
+      Damaged(kJournalNoSense);
       break;
     }
     at += kRecordOverhead + length;
@@ -204,9 +204,9 @@ std::size_t JournalReader::Take(std::string_view bytes) {
 KeptJournal JournalReader::Finish() {
   if (!stopped_) {
     if (!header_)
-      kept_.damage = fed_ == 0 ? "" : "not a kept tape";
+      kept_.damage = fed_ == 0 ? "" : kJournalNotATape;
     else if (!pending_.empty())
-      kept_.damage = "cut short";
+      kept_.damage = kJournalCutShort;
   }
   if (!header_) kept_.soundBytes = 0;
   pending_.clear();

@@ -65,6 +65,15 @@ struct KeptRun {
   std::string label;  // UTF-8; "" for a run of the program, named by its start
 };
 
+// Why the rest of a journal is damaged: Japanese clauses, for the window's
+// sentence about the kept tape.
+inline constexpr const char* kJournalNotATape = "保存されたテープの形式ではありません";
+inline constexpr const char* kJournalNewer = "このプログラムの新しい版が書いたものです";
+inline constexpr const char* kJournalImpossibleLength = "ありえない長さの記録があります";
+inline constexpr const char* kJournalBadChecksum = "チェックサムの合わない記録があります";
+inline constexpr const char* kJournalNoSense = "意味をなさない記録があります";
+inline constexpr const char* kJournalCutShort = "最後の記録が途中で切れています";
+
 struct KeptJournal {
   std::vector<KeptRun> runs;   // oldest first; runs without lines left out
   std::size_t soundBytes = 0;  // the sound prefix; the rest is damaged

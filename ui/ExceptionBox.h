@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,10 @@ namespace zumivo {
 //   ""              -> ""
 QString ExceptionBoxText(std::string_view message);
 
+// What the box says for a failure that has no words of the program's own.
+inline constexpr const char* kOutOfMemoryText = "メモリが足りません。";
+inline constexpr const char* kUnknownFailureText = "原因のわからない失敗が起きました。";
+
 // Shows the modal box: caption the application's display name, the stop
 // icon, one OK button.  Returns when the user closes it.
 void ShowException(QWidget* parent, const std::exception& failure);
@@ -35,10 +40,13 @@ bool ReportFailures(QWidget* parent, Work&& work) {
   try {
     std::forward<Work>(work)();
     return true;
+  } catch (const std::bad_alloc&) {
+    // Its own words are the library's, in English.
+    ShowException(parent, std::runtime_error(kOutOfMemoryText));
   } catch (const std::exception& failure) {
     ShowException(parent, failure);
   } catch (...) {
-    ShowException(parent, std::runtime_error("Unknown failure"));
+    ShowException(parent, std::runtime_error(kUnknownFailureText));
   }
   return false;
 }

@@ -27,6 +27,17 @@ QString NotKeepingText(NotKept why) {
                      "（テープを保存... ではすべて保存できます）。");
 }
 
+QString DetailsText(const QString& details) {
+  return details.endsWith(u'。') ? details : details + QStringLiteral("。");
+}
+
+QString DamagedText(const QString& damage, const QString& asidePath) {
+  QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。").arg(damage);
+  if (!asidePath.isEmpty())
+    why += QStringLiteral("読めなかった部分は %1 に残しました。").arg(asidePath);
+  return why;
+}
+
 KeepingNotice::KeepingNotice(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("KeepingNotice1"));
   setWordWrap(true);
@@ -40,7 +51,7 @@ void KeepingNotice::NotKeeping(NotKept why, const QString& details) {
   if (why == NotKept::No || notKept_ != NotKept::No) return;  // the first cause stands
   notKept_ = why;
   notKeeping_ = NotKeepingText(why);
-  if (!details.isEmpty()) notKeeping_ += u'\n' + details;
+  if (!details.isEmpty()) notKeeping_ += u'\n' + DetailsText(details);
   Show();
 }
 

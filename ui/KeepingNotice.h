@@ -37,5 +37,11 @@ class KeepingNotice final : public QLabel {
 
 // What the notice says for why, before its details.
 QString NotKeepingText(NotKept why);
+// The details' line: the file and why, each detail a clause of the kept
+// tape's, closed with a stop.
+QString DetailsText(const QString& details);
+// What it says when part of the kept tape could not be read (damage, a
+// clause of the journal's), and where that part was kept ("" for nowhere).
+QString DamagedText(const QString& damage, const QString& asidePath);
 
 }  // namespace zumivo

@@ -7,8 +7,8 @@ namespace zumivo {
 
 // Writes text as UTF-8 to path through a temporary file that replaces path
 // only once everything is written.  Returns "" on success, otherwise why it
-// failed (the system's words, such as "Permission denied" or "No space left
-// on device").
+// failed: a Japanese clause without a closing stop (such as
+// "アクセスが許可されていません" or "ディスクに空きがありません").
 QString SaveTextFile(const QString& path, const QString& text);
 
 }  // namespace zumivo

@@ -61,8 +61,7 @@ class TapeScrollBar final : public QScrollBar {
   QRect Handle() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                   this);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
   }
 };
 
@@ -217,11 +216,11 @@ QRect TapePanel::visualRect(const QModelIndex& index) const {
   return {0, index.row() * RowHeight() - verticalOffset(), viewport()->width(), RowHeight()};
 }
 
-void TapePanel::scrollTo(const QModelIndex& index, ScrollHint) {
+void TapePanel::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (!index.isValid()) return;
   const int top = index.row() * RowHeight();
   QScrollBar* bar = verticalScrollBar();
-  if (top < bar->value()) {
+  if (top < bar->value() || hint == PositionAtTop) {
     bar->setValue(top);
   } else if (top + RowHeight() > bar->value() + viewport()->height()) {
     bar->setValue(top + RowHeight() - viewport()->height());
@@ -296,8 +295,9 @@ void TapePanel::RepaintFrom(int first, int last) {
   }
   const int height = RowHeight();
   const int top = std::max(0, first * height - verticalOffset());
-  const int bottom = last < 0 ? viewport()->height()
-                              : std::min(viewport()->height(), (last + 1) * height - verticalOffset());
+  const int bottom = last < 0
+                         ? viewport()->height()
+                         : std::min(viewport()->height(), (last + 1) * height - verticalOffset());
   if (bottom > top) viewport()->update(0, top, viewport()->width(), bottom - top);
 }
 
@@ -337,8 +337,7 @@ void TapePanel::currentChanged(const QModelIndex& current, const QModelIndex& pr
   if (current.isValid() && hasFocus()) TapeCurrentChanged(*this, current.row());
 }
 
-void TapePanel::selectionChanged(const QItemSelection& selected,
-                                 const QItemSelection& deselected) {
+void TapePanel::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   QAbstractItemView::selectionChanged(selected, deselected);
   TapeSelectionChanged(*this, selected, deselected);
 }
@@ -377,13 +376,15 @@ void TapePanel::paintEvent(QPaintEvent* event) {
     if (amount.data(tape::DividerRole).toBool()) {
       // Across the row; cut, if ever, at its end: its start says what it is.
       const QRect across = line.adjusted(kPadding, 0, -kPadding, 0);
-      painter.drawText(across, Qt::AlignHCenter | Qt::AlignVCenter,
-                       metrics.elidedText(amount.data().toString(), Qt::ElideRight, across.width()));
+      painter.drawText(
+          across, Qt::AlignHCenter | Qt::AlignVCenter,
+          metrics.elidedText(amount.data().toString(), Qt::ElideRight, across.width()));
       continue;
     }
     // Never cut: the column is as wide as the widest amount.
     painter.drawText(QRect(kPadding, line.top(), amountRight - kPadding, height),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, amount.data().toString());
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                     amount.data().toString());
     painter.drawText(QRect(markLeft + kPadding, line.top(), widestMark_, height),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      cell(row, tape::MarkColumn).data().toString());

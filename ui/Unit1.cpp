@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,7 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 
@@ -48,13 +46,6 @@
 #include "VersionBox.h"
 
 using namespace zumivo::layout;
-
-namespace {
-
-// How long the number-row hint stays.
-constexpr std::chrono::milliseconds kHintShown(8000);
-
-}  // namespace
 
 TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
     : QMainWindow(parent), calculator_(*this) {
@@ -109,16 +100,6 @@ void TForm1::BuildSettings() {
   calculator_.SetOptions({Repeat1->isChecked(), stored.numberRow, stored.decimals});
   tapeModel_->SetDecimals(stored.decimals);
   tapeHistory_->SetDecimals(stored.decimals);
-
-  NumberRowHint1 = new QLabel(QStringLiteral("キーボード上段の数字は計算に入っていません。"
-                                             "使うには 編集 → 数字キーで計算 をオンにします。"),
-                              this, Qt::ToolTip);
-  NumberRowHint1->setObjectName(QStringLiteral("NumberRowHint1"));
-  NumberRowHint1->setAccessibleName(QStringLiteral("数字キーの注意"));
-  NumberRowHint1->setWordWrap(true);
-  NumberRowHint1->setMargin(4);
-  NumberRowHint1->setFixedWidth(240);
-  NumberRowHint1->hide();
 }
 
 void TForm1::ApplySettings() {
@@ -372,21 +353,6 @@ void TForm1::Decimals1Click() {
   ApplySettings();
 }
 
-// Below the display, where the user looks; it goes by itself or with the
-// next click.  Not a box: typing goes on.
-void TForm1::HintNumberRow() {
-  NumberRowHint1->adjustSize();
-  NumberRowHint1->move(Memo1->mapToGlobal(QPoint(0, Memo1->height())));
-  NumberRowHint1->show();
-  // A screen reader hears it as the display's description while it shows.
-  const QString described = Memo1->accessibleDescription();
-  Memo1->setAccessibleDescription(NumberRowHint1->text());
-  QTimer::singleShot(kHintShown, NumberRowHint1, [this, described] {
-    NumberRowHint1->hide();
-    Memo1->setAccessibleDescription(described);
-  });
-}
-
 void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();
   if (show == TapeList1->isVisibleTo(this)) return;
@@ -519,14 +485,9 @@ void TForm1::ShowRestoredTape(zumivo::RestoredTape restored) {
   emit TapeRestored();
   // Told on the notice, not in a box: the reading ends while the user may
   // be keying, and a box would take the keys.
-  if (!restored.damage.empty()) {
-    QString why = QStringLiteral("保存されていたテープの一部が読めませんでした（%1）。")
-                      .arg(QString::fromStdString(restored.damage));
-    if (!restored.asidePath.empty())
-      why += QStringLiteral("読めなかった部分は %1 に残しました。")
-                 .arg(QString::fromStdString(restored.asidePath));
-    KeepingNotice1->Damaged(why);
-  }
+  if (!restored.damage.empty())
+    KeepingNotice1->Damaged(zumivo::DamagedText(QString::fromStdString(restored.damage),
+                                                QString::fromStdString(restored.asidePath)));
   KeepingNotice1->NotKeeping(restored.notKept, QString::fromStdString(restored.error));
 }
 
@@ -642,6 +603,7 @@ bool TForm1::ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std:
   const QString name = QFileInfo(path).fileName();
   // Kept as the window shows them, between the earlier runs and this
   // run's lines (their records made with them in the background).
+  const int firstRow = tapeHistory_->rowCount();
   if (keptTape_) {
     keptTape_->KeepEarlierRecords(std::move(records));
     keptTape_->KeepNow();
@@ -651,15 +613,18 @@ bool TForm1::ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std:
     tapeHistory_->AddRun(std::move(run), label);
   }
   TapeList1->SetHistoryNotes(tapeHistory_->HasNotes());
+  // The divider naming the file is shown at the panel's top, its lines
+  // below it: the file may have gone in far above the newest line.
+  if (!Tape1->isChecked()) Tape1->trigger();
+  TapeList1->scrollTo(tapeShown_->index(firstRow, 0), QAbstractItemView::PositionAtTop);
   if (!opened.disagreements.empty()) {
-    QStringList lines;
+    // A sentence, then one for each line (the first ten, and how many more).
+    QStringList lines{QStringLiteral("%1 の数字が合いません。").arg(name)};
     for (std::size_t i = 0; i < opened.disagreements.size() && i < 10; ++i)
-      lines << QString::fromStdString(opened.disagreements[i]);
+      lines << QString::fromStdString(opened.disagreements[i]) + QStringLiteral("。");
     if (opened.disagreements.size() > 10)
-      lines << QStringLiteral("... (%1)").arg(opened.disagreements.size());
-    zumivo::ShowException(this, std::runtime_error(QStringLiteral("%1 の数字が合いません:\n%2")
-                                                       .arg(name, lines.join(u'\n'))
-                                                       .toStdString()));
+      lines << QStringLiteral("ほかに %1 行あります。").arg(opened.disagreements.size() - 10);
+    zumivo::ShowException(this, std::runtime_error(lines.join(u'\n').toStdString()));
   }
   return true;
 }
@@ -670,7 +635,7 @@ bool TForm1::SaveTapeTo(const QString& path) {
   zumivo::ShowException(
       this,
       std::runtime_error(
-          QStringLiteral("テープを保存できませんでした（%1）: %2").arg(path, why).toStdString()));
+          QStringLiteral("テープを保存できませんでした（%1）: %2。").arg(path, why).toStdString()));
   return false;
 }
 

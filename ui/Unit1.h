@@ -72,7 +72,6 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
   zumivo::TapeEditor* TapeEditor1;
   // The balloon that tells why number-row digits were not counted.
-  QLabel* NumberRowHint1;
   // The line that says this run's tape is not kept, or was found damaged.
   zumivo::KeepingNotice* KeepingNotice1;
   // The line that shows a tape file being opened, with 中止.
@@ -141,7 +140,6 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void CopySelectionToClipboard() override;
   void FetchClipboard() override;
   void PasteFromClipboard() override;
-  void HintNumberRow() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -72,8 +72,8 @@ TEST(BatchSession, TheSettingsFollowTheirRequests) {
        "312e3030 Sum=3ff0000000000000 Entry=3ff0000000000000 Last=3ff0000000000000 Shown=1 Op=0"},
       {"decimals F", "ok"},
       {"format 4005666666666666", "2.675"},
-      {"stroke 50",  // number row off: it replaces the result, nothing is read
-       "- Sum=3ff0000000000000 Entry=3ff0000000000000 Last=3ff0000000000000 Shown=1 Op=0"},
+      {"stroke 50",  // number row off: it replaces the result, the emptied display is read
+       "- Sum=3ff0000000000000 Entry=0000000000000000 Last=3ff0000000000000 Shown=0 Op=0"},
       {"numberrow on", "ok"},
       {"stroke 50",
        "32 Sum=3ff0000000000000 Entry=4000000000000000 Last=3ff0000000000000 Shown=0 Op=0"},

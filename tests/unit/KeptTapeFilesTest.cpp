@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "KeptTape.h"
+#include "SystemErrorText.h"
 #include "Tape.h"
 #include "TapeJournal.h"
 
@@ -309,7 +310,7 @@ TEST_F(KeptTapeFiles, AReadOnlyDiskShowsTheEarlierRunsAndSaysSo) {
     KeptTape kept(folder_, At(200));
     const RestoredTape restored = kept.Open();
     const bool told = restored.notKept == NotKept::CannotOpen &&
-                      restored.error.find("Read-only") != std::string::npos;
+                      restored.error.find(SystemErrorText(EROFS)) != std::string::npos;
     _exit(told && Amounts(restored.runs) == " 4 5" ? 0 : 1);
   }
   int status = 0;
@@ -372,7 +373,7 @@ TEST_F(KeptTapeFiles, EachWriteIsSyncedAndAFailedSyncIsTold) {
   watch.WaitFor(static_cast<off_t>(fs::file_size(Journal())));
   tape.Append(5, TapeMark::Add);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("Input/output error"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find(SystemErrorText(EIO)), std::string::npos) << told[0];
   EXPECT_EQ(kept.WriteError(), told[0]);
   EXPECT_EQ(tape.Size(), 5u);
 }
@@ -400,7 +401,7 @@ TEST_F(KeptTapeFiles, AFailedFolderSyncAfterACompactionIsTold) {
   const RestoredTape restored = kept.Open();
   EXPECT_EQ(folderSyncs, 1);
   EXPECT_EQ(restored.notKept, NotKept::CannotWrite);
-  EXPECT_NE(restored.error.find("Input/output error"), std::string::npos) << restored.error;
+  EXPECT_NE(restored.error.find(SystemErrorText(EIO)), std::string::npos) << restored.error;
 }
 
 // Lines keyed while the journal is still being read (before Follow) are

@@ -21,8 +21,8 @@ TEST(KeyPressRules, AfterAResultWhichKeysReplaceItAndWhichKeepItForEditing) {
       {"0", "0", 0},  // keypad 0 replaces a result like the other digits
       {"0 . 5", "0.5", 0.5},
       {".", ".", 0},
-      {"F5", "", 1234},            // F1 to F11 empty the display and type nothing
-      {"A", "", 1234},             // so does a letter key
+      {"F5", "", 0},               // F1 to F11 empty the display and type nothing:
+      {"A", "", 0},                // so does a letter key; the empty display is read
       {"F12 5", "1,2345", 12345},  // F12 is outside the set: it keeps the result
       {"Back 5", "1,235", 1235},   // modifiers alone keep it: TrustedTotalsTest
       {"End 5", "1,2345", 12345},

@@ -218,14 +218,12 @@ TEST(TapeJournal, ForeignAndNewerFilesRestoreNothing) {
     const char* damage;
   } cases[] = {
       {"", ""},
-      {"12.5\t+\n", "not a kept tape"},
-      {std::string("ZUMTAPE\x02", 8) + RunRecord(1), "written by a newer version of the program"},
-      {std::string(kJournalMagic) + std::string("\x09\0\0\0\0\0\0\0\0", 9),
-       "a record fails its checksum"},
-      {std::string(kJournalMagic) + LineRecord({1, TapeMark::Add}, nullptr),
-       "a record that makes no sense"},
+      {"12.5\t+\n", kJournalNotATape},
+      {std::string("ZUMTAPE\x02", 8) + RunRecord(1), kJournalNewer},
+      {std::string(kJournalMagic) + std::string("\x09\0\0\0\0\0\0\0\0", 9), kJournalBadChecksum},
+      {std::string(kJournalMagic) + LineRecord({1, TapeMark::Add}, nullptr), kJournalNoSense},
       {std::string(kJournalMagic) + std::string("\x02\xff\xff\xff\x7f\0\0\0\0", 9),
-       "a record of impossible length"},
+       kJournalImpossibleLength},
   };
   for (const Case& c : cases) {
     const KeptJournal kept = ReadJournal(c.bytes);
@@ -325,7 +323,7 @@ TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
     Tape tape;
     KeptTape kept(folder_, At(200));
     const RestoredTape restored = kept.Open();
-    EXPECT_EQ(restored.damage, "cut short");
+    EXPECT_EQ(restored.damage, kJournalCutShort);
     EXPECT_EQ(restored.asidePath, Journal() + ".damaged-200");
     EXPECT_EQ(ReadFile(restored.asidePath), rest);
     EXPECT_EQ(Show(restored.runs), "@100 | 4014000000000000 +\n");

@@ -103,11 +103,26 @@ TEST(TrustedTotals, EditingKeysStillEditAResult) {
   });
 }
 
+// A + typed with Shift, the Shift let go before the key (as xdotool and
+// quick fingers do): the Shift's release reads nothing, so the + adds the
+// amount, not the "+" the key left in the display.
+TEST(TrustedTotals, AShiftLetGoFirstReadsNothing) {
+  ScriptedCalculator c;
+  c.Run("NumberRow 1 2 . 5");
+  c.calculator.Memo1KeyDown(vk::Shift);
+  c.calculator.Memo1KeyDown(vk::Add);
+  c.box.ApplyTypedKey(vk::Add, '+');
+  c.calculator.Memo1KeyUp(vk::Shift);
+  EXPECT_EQ(c.State().Entry, 12.5);
+  c.calculator.Memo1KeyUp(vk::Add);
+  EXPECT_EQ(c.State().Sum, 12.5);
+  EXPECT_EQ(c.Display(), "12.5");
+}
+
 TEST(TrustedTotals, TheNumberRowIsAKeypadWhenAskedFor) {
   ExpectRows({
-      // Off: the main keyboard's digits are typed but not read.
-      {"K49 K50 Enter", "0", 0, 0},
-      {"Char:1 Char:2 Enter", "0", 0, 0},
+      // Off: the main keyboard's digits are typed, and read as typed text.
+      {"Char:1 Char:2 Enter", "12", 12, 12},
       // On: digits, period and the typed operators act as the keypad's.
       {"NumberRow K49 K50 Enter", "12", 12, 12},
       {"NumberRow Char:1 Char:2 Char:+", "12", 12, 12},
@@ -152,36 +167,28 @@ TEST(TrustedTotals, KeysAreToldApartByTheCharacterTheyType) {
   }
 }
 
-TEST(TrustedTotals, UncountedNumberRowDigitsGiveTheHintOnceInARun) {
-  struct Case {
-    const char* script;
-    int hints;
-  };
-  const Case cases[] = {
-      {"K49 K50 Enter", 1},
-      {"K49 K50 +", 1},
-      {"K49 K50 Enter K51 Enter", 1},  // once in a run
-      {"K49 1 Enter", 0},              // the keypad digit read it
-      {"K49 -", 0},                    // only + and Enter
-      {"1 2 Enter", 0},
-      {"NumberRow K49 K50 Enter", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    ScriptedCalculator calc;
-    calc.Run(c.script);
-    EXPECT_EQ(calc.box.NumberRowHints(), c.hints);
-  }
-}
-
-// With the setting on, a number-row key that types no digit (Ctrl+1) is
-// no digit left unread: + and Enter give no hint.
-TEST(TrustedTotals, ANumberRowKeyTypingNoDigitGivesNoHintWhenTheRowCounts) {
-  ScriptedCalculator calc;
-  calc.Run("NumberRow");
-  Stroke(calc.calculator, calc.box, '1', '\0');
-  calc.Run("Enter");
-  EXPECT_EQ(calc.box.NumberRowHints(), 0);
+// Every key that changes the display's text leaves Entry the number the
+// display shows: + adds what is shown.  Digits typed on the main keyboard
+// count with 数字キーで計算 off as well (only the operators need it on).
+TEST(TrustedTotals, AKeyThatChangesTheDisplayIsReadAtItsRelease) {
+  ExpectRows({
+      {"1 2 Back", "1", 0, 1},
+      {"1 2 Back +", "1", 1, 1, "1 +"},
+      {"1 2 . 5 Back Back +", "12", 12, 12, "12 +"},
+      {"1 2 Back Back +", "0", 0, 0, "0 +"},
+      {"5 + 3 Back +", "5", 5, 0, "0 +"},
+      {"Char:1 Char:2", "12", 0, 12},
+      {"Char:1 Char:2 Enter", "12", 12, 12, "12 +"},
+      {"Char:1 1 Enter", "11", 11, 11, "11 +"},
+      {"Char:1 Char:2 Char:, Char:5 +", "125", 125, 125, "125 +"},
+      {"7 A +", "7", 7, 7, "7 +"},
+      // A result edited: its protection ends with Backspace, and what is
+      // left is the amount.
+      {"1 2 3 + Back +", "135", 135, 12, "12 +"},
+      // Keys that leave the text alone read nothing: the result stays the
+      // repeated amount.
+      {"5 + 3 + Home End Shift +", "11", 11, 3, "3 +"},
+  });
 }
 
 }  // namespace

@@ -140,7 +140,11 @@ void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
   const QString path = FilePath(QStringLiteral("テープ.txt"));
   QVERIFY(form->SaveTapeTo(path));
   QVERIFY(zumivo::testing::OpenTape(*form, path));
-  const QStringList opened = before.mid(0, 3) + before.mid(0, 3) +
+  // The file's first divider names it, beside the run's own start.
+  const QString start = before[0].mid(3, before[0].size() - 6);
+  const QStringList opened = before.mid(0, 3) +
+                             QStringList{QStringLiteral("── テープ.txt（%1） ──").arg(start)} +
+                             before.mid(1, 2) +
                              QStringList{QStringLiteral("── テープ.txt ──"), QStringLiteral("3  +"),
                                          QStringLiteral("3  +")};
   QCOMPARE(Rows(*form), opened);

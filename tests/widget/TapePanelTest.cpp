@@ -14,12 +14,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 #include "ActiveForm.h"
 #include "FormLayout.h"
 #include "ModalBoxCatcher.h"
 #include "OpenTapeFile.h"
+#include "SystemErrorText.h"
 #include "Unit1.h"
 #include "WindowScript.h"
 
@@ -42,8 +44,9 @@ class TapePanelTest : public QObject {
   void panelIsTheCopiedTapeAfterEveryKindOfChange();
   void correctionTellsTheViewsWhichRowsChanged();
   void eachEarlierRunsDividerHeadsItsLines();
+  void anOpenedTapeIsShownUnderADividerNamingIt();
   void correctedLinesStayMarkedInTheFileAndOnReopening();
-  void screenReadersHearJapaneseAndTheNumberRowHint();
+  void screenReadersHearJapanese();
 
  private:
   // What the screen shows of the panel: its part of the window's backing
@@ -216,8 +219,8 @@ void TapePanelTest::failedSaveShowsTheBoxAndWritesNothing() {
   QCOMPARE(box.icon, QMessageBox::Critical);
   QVERIFY2(box.text.startsWith(QStringLiteral("テープを保存できませんでした")),
            qPrintable(box.text));
-  // In the words of Qt's translations, which the start-up installs.
-  QVERIFY2(box.text.contains(QCoreApplication::translate("QIODevice", "Permission denied")),
+  // Why, in Japanese: the system's words are English.
+  QVERIFY2(box.text.contains(QString::fromStdString(SystemErrorText(EACCES))),
            qPrintable(box.text));
   QVERIFY(!QFile::exists(path));
   QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
@@ -310,9 +313,35 @@ void TapePanelTest::eachEarlierRunsDividerHeadsItsLines() {
   file.close();
   QVERIFY(zumivo::testing::OpenTape(*form, path));
   Type("3 +");
-  form->Tape1->trigger();
   QCOMPARE(form->TapeList1->RowsInView(),
-           (QStringList{"── 月曜 ──", "1\t+", "── day.txt ──", "2\t+", "3\t+"}));
+           (QStringList{"── day.txt（月曜） ──", "1\t+", "── day.txt ──", "2\t+", "3\t+"}));
+}
+
+// Opened, a tape's lines go in above this run's, far from the newest line
+// the panel follows: the panel is shown, scrolled so that the divider naming
+// the file is its top row.  A file saved with no live lines ends in a
+// divider of its own and names itself nowhere else; opened a second time,
+// the divider is below the first opening's lines, not at the panel's top.
+void TapePanelTest::anOpenedTapeIsShownUnderADividerNamingIt() {
+  for (int i = 0; i < 30; ++i) Type("1 +");
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("帳簿.txt"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 40; ++i) file.write("2\t+\t\t4000000000000000\n");
+  file.write("── 月曜 ──\n");
+  file.close();
+  const QString divider = QStringLiteral("── 帳簿.txt（月曜） ──");
+  for (const int firstRow : {0, 41}) {
+    QVERIFY(zumivo::testing::OpenTape(*form, path));
+    QVERIFY(form->TapeList1->isVisible());
+    QCOMPARE(form->TapeList1->model()->index(firstRow, 0).data().toString(), divider);
+    // Off the screen unless scrolled to: the panel holds far fewer rows.
+    QVERIFY(form->TapeList1->model()->rowCount() > 2 * form->TapeList1->RowsInView().size());
+    QTRY_COMPARE(form->TapeList1->RowsInView().value(0), divider);
+    QCOMPARE(form->TapeList1->RowsInView().value(1), QStringLiteral("2\t+"));
+  }
+  QVERIFY(boxes->Seen().empty());
 }
 
 // Saved and opened again, a corrected line is still marked, with the amount
@@ -336,18 +365,11 @@ void TapePanelTest::correctedLinesStayMarkedInTheFileAndOnReopening() {
 }
 
 // What the accessibility tree names (tests/e2e/accessibility.sh reads it
-// through AT-SPI): Japanese, as the captions are; the number-row hint is the
-// display's description while it shows.
-void TapePanelTest::screenReadersHearJapaneseAndTheNumberRowHint() {
+// through AT-SPI): Japanese, as the captions are.
+void TapePanelTest::screenReadersHearJapanese() {
   QCOMPARE(form->Memo1->accessibleName(), QStringLiteral("表示"));
   QCOMPARE(form->TapeList1->accessibleName(), QStringLiteral("テープ"));
   QVERIFY(form->Button1->accessibleName().contains(QStringLiteral("合計")));
-  const QString described = form->Memo1->accessibleDescription();
-  form->HintNumberRow();
-  QCOMPARE(form->Memo1->accessibleDescription(), form->NumberRowHint1->text());
-  QVERIFY(form->NumberRowHint1->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!form->NumberRowHint1->isVisible(), 10000);
-  QCOMPARE(form->Memo1->accessibleDescription(), described);
 }
 
 QTEST_MAIN(TapePanelTest)

@@ -1,22 +1,26 @@
 // The window's side of the settings and of the mended faults: the menu
 // items, the settings kept between runs and handed to the calculator, the
-// main keyboard's keys as the calculator counts them, the hint balloon,
-// the decimal selector on the display, the tape and the clipboard, and the
-// display's own paste routes.
+// main keyboard's keys as the calculator counts them, every route that
+// edits the display leaving + reading what it shows, the decimal selector on the display, the tape
+// and the clipboard, and the display's own paste routes.
 #include <QActionGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QTest>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
 #include "ActiveForm.h"
 #include "DisplayWidth.h"
+#include "MathErrors.h"
 #include "ModalBoxCatcher.h"
 #include "QtTranslations.h"
+#include "ReadNumber.h"
 #include "Unit1.h"
 #include "WindowScript.h"
 
@@ -60,13 +64,13 @@ class TrustedTotalsWindowTest : public QObject {
   void modifierKeysAloneKeepAResult();
   void numberRowCountsByTheTypedCharacter_data();
   void numberRowCountsByTheTypedCharacter();
-  void uncountedDigitsShowTheHintNotABox();
   void decimalsShowOnDisplayTapeAndClipboard();
   void displayFitsEachSettingsWidestText();
   void contextMenuPasteIsThePasteCommand();
   void displayOffersNoEditTheCalculatorWouldNotRead();
   void shiftInsertIsThePasteCommandWithItsLimit();
   void middleClickAndDropsAreRefused();
+  void everyEditRouteLeavesPlusReadingTheDisplay();
 
  private:
   std::unique_ptr<ModalBoxCatcher> boxes;
@@ -165,7 +169,9 @@ void TrustedTotalsWindowTest::numberRowCountsByTheTypedCharacter_data() {
   QTest::addColumn<bool>("numberRow");
   QTest::addColumn<double>("sum");
   QTest::addColumn<QString>("display");
-  QTest::newRow("off") << false << 0.0 << "0";
+  // Off, the operators are typed as characters: the text 12.5*3- reads as
+  // 12.5, which Return adds.
+  QTest::newRow("off") << false << 12.5 << "12.5";
   QTest::newRow("on") << true << -37.5 << "-37.5";
 }
 
@@ -187,23 +193,6 @@ void TrustedTotalsWindowTest::numberRowCountsByTheTypedCharacter() {
   if (!numberRow) TypeInto(*form, "Ret");
   QCOMPARE(DisplayOf(*form), display);
   QCOMPARE(form->State().Sum, sum);
-}
-
-void TrustedTotalsWindowTest::uncountedDigitsShowTheHintNotABox() {
-  QLabel* hint = form->findChild<QLabel*>(QStringLiteral("NumberRowHint1"));
-  QVERIFY(hint);
-  QVERIFY(!hint->isVisible());
-  TypeInto(*form, "Char:1 Char:2");
-  QVERIFY(!hint->isVisible());
-  TypeInto(*form, "Ret");
-  QVERIFY(hint->isVisible());
-  QVERIFY(hint->text().contains(QStringLiteral("数字キーで計算")));
-  QVERIFY(hint->windowFlags().testFlag(Qt::ToolTip));
-  QVERIFY(boxes->Seen().empty());
-  QCOMPARE(QApplication::focusWidget(), form->Memo1);
-  // Typing goes on while it shows.
-  TypeInto(*form, "7 +");
-  QCOMPARE(form->State().Sum, 7.0);
 }
 
 void TrustedTotalsWindowTest::decimalsShowOnDisplayTapeAndClipboard() {
@@ -338,6 +327,114 @@ void TrustedTotalsWindowTest::middleClickAndDropsAreRefused() {
   QCOMPARE(DisplayOf(*form), QStringLiteral("5"));
   TypeInto(*form, "+");
   QCOMPARE(form->State().Sum, 10.0);
+}
+
+// A property over random mixes of keys and of every route that changes the
+// display's text: whenever the display holds what the user keyed (no result
+// the calculator wrote), the number + takes (Entry) is the number the
+// display shows.  Seeded: ZUMIVO_SEED gives another mix, and a failure
+// names the seed, the step and the steps before it.
+void TrustedTotalsWindowTest::everyEditRouteLeavesPlusReadingTheDisplay() {
+  const unsigned seed = qEnvironmentVariableIsSet("ZUMIVO_SEED")
+                            ? qEnvironmentVariable("ZUMIVO_SEED").toUInt()
+                            : 20261217u;
+  std::mt19937 random(seed);
+  const auto pick = [&](int n) { return static_cast<int>(random() % unsigned(n)); };
+  const auto chord = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(form->Memo1, key, modifiers);
+  };
+  QMimeData dropped;
+  QStringList steps;
+  for (int step = 0; step < 400; ++step) {
+    QString did;
+    switch (pick(16)) {
+      case 0:
+      case 1:
+      case 2: did = QString::number(pick(10)); break;
+      case 3: did = QStringLiteral("."); break;
+      case 4: did = QStringList{"+", "-", "*", "Enter", "Del", "Right"}[pick(6)]; break;
+      case 5:
+      case 6: did = QStringLiteral("Back"); break;
+      case 7:
+        did = QStringList{
+            "Char:7", "Char:0", "Char:.", "Char:,", "A", "Home", "End", "Left"}[pick(8)];
+        break;
+      case 8:
+        form->Memo1->selectAll();
+        did = QStringList{"Del", "Back", "4"}[pick(3)];
+        steps << QStringLiteral("select all");
+        break;
+      case 9:
+        QGuiApplication::clipboard()->setText(
+            QStringList{"12", "3.5", "1,000", "-2", "7x"}[pick(5)]);
+        chord(Qt::Key_V, Qt::ControlModifier);
+        steps << QStringLiteral("Ctrl+V ") + QGuiApplication::clipboard()->text();
+        break;
+      case 10:
+        chord(Qt::Key_Z, Qt::ControlModifier);
+        steps << QStringLiteral("Ctrl+Z");
+        break;
+      case 11:
+        chord(pick(2) ? Qt::Key_Y : Qt::Key_Z,
+              pick(2) ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        steps << QStringLiteral("redo");
+        break;
+      case 12:
+        chord(Qt::Key_X, Qt::ControlModifier);
+        steps << QStringLiteral("Ctrl+X");
+        break;
+      case 13: {
+        dropped.setText(QStringLiteral("9"));
+        QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(form->Memo1->viewport(), &drop);
+        steps << QStringLiteral("drop 9");
+        break;
+      }
+      case 14: {
+        // A tape line deleted (a refused one gives a box, which is closed):
+        // the calculator works the session out again under the digits.
+        const int rows = form->TapeList1->model()->rowCount();
+        if (rows > 0) {
+          const int row = pick(rows);
+          form->TapeEditor1->Delete(row);
+          steps << QStringLiteral("delete line %1").arg(row);
+        }
+        break;
+      }
+      default: did = QStringLiteral("Total"); break;
+    }
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    if (!QApplication::focusWidget()) {
+      // Seen after a tape line's refusal box on the offscreen platform.
+      steps << QStringLiteral("(no focus)");
+      form->activateWindow();
+      form->Memo1->setFocus();
+    }
+    if (!did.isEmpty()) {
+      TypeInto(*form, did.toStdString());
+      steps << did;
+    }
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    const CalculatorState& state = form->State();
+    if (state.ResultShown) continue;  // + then repeats, by the Repeat rule
+    double shown = 0;
+    try {
+      shown = ReadSeparatedNumber(form->Text(), Separators{});
+    } catch (const EMathError&) {
+      continue;
+    }
+    const bool same = std::memcmp(&shown, &state.Entry, sizeof shown) == 0 ||
+                      (std::isnan(shown) && std::isnan(state.Entry));
+    QVERIFY2(same,
+             qPrintable(QStringLiteral("seed %1, step %2: the display shows \"%3\" (%4), + "
+                                       "would take %5; steps: %6")
+                            .arg(seed)
+                            .arg(step)
+                            .arg(DisplayOf(*form))
+                            .arg(shown)
+                            .arg(state.Entry)
+                            .arg(steps.mid(std::max<qsizetype>(0, steps.size() - 12)).join(u' '))));
+  }
 }
 
 QTEST_MAIN(TrustedTotalsWindowTest)
