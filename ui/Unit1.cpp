@@ -441,7 +441,11 @@ void TForm1::FitStatusBar() {
                         statusBar()->contentsMargins().right() +
                         2 * statusBar()->layout()->spacing();
     const int noticeHeight = notice ? KeepingNotice1->heightForWidth(width() - margins - 8) + 4 : 0;
-    const int progressHeight = progress ? TapeFileProgress1->sizeHint().height() : 0;
+    // What the reading found may wrap onto several lines: all of it shown.
+    const int progressHeight =
+        progress ? std::max(TapeFileProgress1->sizeHint().height(),
+                            TapeFileProgress1->heightForWidth(width() - margins - 8))
+                 : 0;
     wanted = noticeHeight + progressHeight;
     statusBar()->setFixedHeight(wanted);
     statusBar()->show();
@@ -573,11 +577,14 @@ bool TForm1::IsOpeningTapeFile() const {
   return tapeFileLoader_->IsLoading();
 }
 
+static QString RefusalText(const QString& path, const QString& why) {
+  return QStringLiteral("テープを開けませんでした（%1）: %2。").arg(path, why);
+}
+
+// Refused at once, in answer to テープを開く...'s own dialog: a box then
+// takes no key meant for the calculator.
 bool TForm1::RefuseTapeFile(const QString& path, const QString& why) {
-  zumivo::ShowException(
-      this,
-      std::runtime_error(
-          QStringLiteral("テープを開けませんでした（%1）: %2。").arg(path, why).toStdString()));
+  zumivo::ShowException(this, std::runtime_error(RefusalText(path, why).toStdString()));
   return false;
 }
 
@@ -598,8 +605,13 @@ bool TForm1::OpenTapeFrom(const QString& path) {
   return true;
 }
 
+// Told on the progress line, not in a box: the reading ends while the
+// user may be keying, and a box would take the keys.
 bool TForm1::ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std::string records) {
-  if (!opened.refusal.empty()) return RefuseTapeFile(path, QString::fromStdString(opened.refusal));
+  if (!opened.refusal.empty()) {
+    TapeFileProgress1->Told(RefusalText(path, QString::fromStdString(opened.refusal)));
+    return false;
+  }
   const QString name = QFileInfo(path).fileName();
   // Kept as the window shows them, between the earlier runs and this
   // run's lines (their records made with them in the background).
@@ -624,7 +636,7 @@ bool TForm1::ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std:
       lines << QString::fromStdString(opened.disagreements[i]) + QStringLiteral("。");
     if (opened.disagreements.size() > 10)
       lines << QStringLiteral("ほかに %1 行あります。").arg(opened.disagreements.size() - 10);
-    zumivo::ShowException(this, std::runtime_error(lines.join(u'\n').toStdString()));
+    TapeFileProgress1->Told(lines.join(u'\n'));
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,10 +43,13 @@ class KeptTapeWindowTest : public QObject, private KeptTapeForms {
   void theEarlierRunsShowTheChosenDecimals();
   void aLargeTapeOpensWhileTheKeysGoOn();
   void cancellingTheOpeningLeavesTheTapeAsItWas();
+  void whatTheReadingFoundIsToldWithoutTakingKeys_data();
+  void whatTheReadingFoundIsToldWithoutTakingKeys();
 
  private:
-  // A tape file of lines "1 +", large enough to take a while to read.
-  QString LargeTapeFile(int lines);
+  // A tape file of lines "1 +", large enough to take a while to read,
+  // ending with the line last.
+  QString LargeTapeFile(int lines, const QByteArray& last = {});
 };
 
 void KeptTapeWindowTest::cleanup() {
@@ -158,29 +162,29 @@ void KeptTapeWindowTest::aSavedTapeOpensAsHistoryBelowTheKeptOne() {
 }
 
 // Saved where the conventions write 1.234,5 and opened here: the same
-// numbers, no box; a figure that is not its bits still gets one.
+// numbers, nothing to tell; a figure that is not its bits is told.
 void KeptTapeWindowTest::aTapeWrittenWithOtherSeparatorsOpensAsItsNumbers() {
   auto form = StartForm();
   QVERIFY(form);
   const QString path = FilePath(QStringLiteral("de.txt"));
   const struct {
     QByteArray text;
-    std::size_t boxes;
+    bool told;
   } files[] = {
       {"1.234,5\t+\t\t40934a0000000000\n10\t+\t\t4024000000000000\n"
        "1.244,5\t\u25c7\t\t4093720000000000\n",
-       0},
-      {"1.234,6\t+\t\t40934a0000000000\n", 1},
+       false},
+      {"1.234,6\t+\t\t40934a0000000000\n", true},
   };
   for (const auto& file : files) {
     QFile out(path);
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(file.text);
     out.close();
-    boxes->Forget();
     QVERIFY(zumivo::testing::OpenTape(*form, path));
-    QCOMPARE(boxes->Seen().size(), file.boxes);
+    QCOMPARE(form->TapeFileProgress1->isVisible(), file.told);
   }
+  QVERIFY(boxes->Seen().empty());
   QCOMPARE(Rows(*form)[1], QStringLiteral("1,234.5  +"));  // under the file's divider
 }
 
@@ -194,10 +198,11 @@ void KeptTapeWindowTest::whatIsNoTapeIsRefusedAndChangesNothing() {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
     file.close();
-    boxes->Forget();
     QVERIFY(!zumivo::testing::OpenTape(*form, path));
-    QCOMPARE(boxes->Seen().size(), std::size_t{1});
-    QVERIFY(boxes->Seen()[0].text.startsWith(QStringLiteral("テープを開けませんでした")));
+    QVERIFY(boxes->Seen().empty());  // found while reading: told on the line
+    QVERIFY(form->TapeFileProgress1->isVisible());
+    QVERIFY2(form->TapeFileProgress1->Text().startsWith(QStringLiteral("テープを開けませんでした")),
+             qPrintable(form->TapeFileProgress1->Text()));
     QCOMPARE(Rows(*form), QStringList{QStringLiteral("9  +")});
   }
   // What is no regular file is refused at once: a FIFO with no writer would
@@ -248,12 +253,13 @@ void KeptTapeWindowTest::theEarlierRunsShowTheChosenDecimals() {
   QVERIFY(boxes->Seen().empty());
 }
 
-QString KeptTapeWindowTest::LargeTapeFile(int lines) {
+QString KeptTapeWindowTest::LargeTapeFile(int lines, const QByteArray& last) {
   const QString path = FilePath(QStringLiteral("large.txt"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
   const QByteArray line("1\t+\t\t3ff0000000000000\n");
   for (int i = 0; i < lines; ++i) file.write(line);
+  file.write(last);
   return path;
 }
 
@@ -312,6 +318,59 @@ void KeptTapeWindowTest::cancellingTheOpeningLeavesTheTapeAsItWas() {
   QCOMPARE(next[1], QStringLiteral("7  +"));
   QCOMPARE(next.mid(3), (QStringList{"4  +", "5  +"}));
   QVERIFY(boxes->Seen().empty());
+}
+
+void KeptTapeWindowTest::whatTheReadingFoundIsToldWithoutTakingKeys_data() {
+  QTest::addColumn<QByteArray>("last");
+  QTest::addColumn<bool>("opened");
+  QTest::addColumn<QString>("told");
+  // Cut off in its bits: the file is no tape, and nothing of it is shown.
+  QTest::newRow("a line that is no tape")
+      << QByteArray("9\t+\t\t40220000\n") << false << QStringLiteral("テープを開けませんでした");
+  // Written 1, its bits say 2: opened, and the figure told.
+  QTest::newRow("a figure that is not its bits")
+      << QByteArray("1\t+\t\t4000000000000000\n") << true
+      << QStringLiteral("large.txt の数字が合いません。\n200001 行目");
+}
+
+// The reading ends, with something to tell, while the user is keying: it is
+// told on the line at the window's foot, and no box comes to take the keys;
+// every key reaches the total, before the end and after it.  閉じる puts the
+// line away, and the keys still go to the display.
+void KeptTapeWindowTest::whatTheReadingFoundIsToldWithoutTakingKeys() {
+  QFETCH(QByteArray, last);
+  QFETCH(bool, opened);
+  QFETCH(QString, told);
+  auto form = StartForm();
+  QVERIFY(form);
+  const QString path = LargeTapeFile(200000, last);
+  QSignalSpy done(form.get(), &TForm1::TapeFileOpened);
+  QVERIFY(form->OpenTapeFrom(path));
+  Type(*form, "2 +");
+  QVERIFY(form->IsOpeningTapeFile());
+  // Keys keep coming until the reading has ended, and after it.
+  int keyed = 1;
+  while (done.isEmpty()) {
+    Type(*form, "2 +");
+    ++keyed;
+    QCoreApplication::processEvents();
+  }
+  QCOMPARE(done.takeFirst().at(0).toBool(), opened);
+  Type(*form, "2 + 2 +");
+  keyed += 2;
+  QVERIFY(boxes->Seen().empty());
+  QCOMPARE(form->State().Sum, 2.0 * keyed);
+  QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  QVERIFY(form->TapeFileProgress1->isVisible());
+  QVERIFY2(form->TapeFileProgress1->Text().startsWith(told),
+           qPrintable(form->TapeFileProgress1->Text()));
+  QCOMPARE(form->TapeFileProgress1->accessibleName(), form->TapeFileProgress1->Text());
+  QVERIFY(!form->TapeFileProgress1->CancelButton()->isVisible());
+  QTest::mouseClick(form->TapeFileProgress1->CloseButton(), Qt::LeftButton);
+  QVERIFY(!form->TapeFileProgress1->isVisible());
+  Type(*form, "2 +");
+  QCOMPARE(form->State().Sum, 2.0 * (keyed + 1));
+  QCOMPARE(form->TapeHistory().rowCount(), opened ? 200001 + 1 : 0);
 }
 
 QTEST_MAIN(KeptTapeWindowTest)

@@ -26,6 +26,7 @@
 #include "OpenTapeFile.h"
 #include "Tape.h"
 #include "TapeEditor.h"
+#include "TapeFileProgress.h"
 #include "TapeFileText.h"
 #include "TapeJournal.h"
 #include "Unit1.h"
@@ -88,6 +89,8 @@ void ReasonTextsTest::CollectTapeFileBoxes() {
     const QString path = root_ + QStringLiteral("/%1.txt").arg(QLatin1String(name));
     WriteFile(path, bytes);
     QVERIFY(!zumivo::testing::OpenTape(*form, path));
+    // Found while reading: told on the progress line, not in a box.
+    Collect(QStringLiteral("line"), form->TapeFileProgress1->Text());
   }
   const QString large = root_ + QStringLiteral("/large.txt");
   {
@@ -104,6 +107,7 @@ void ReasonTextsTest::CollectTapeFileBoxes() {
   for (int i = 0; i < 12; ++i) wrong += "7\t+\t\t3ff0000000000000\n";
   WriteFile(root_ + QStringLiteral("/wrong.txt"), wrong);
   QVERIFY(zumivo::testing::OpenTape(*form, root_ + QStringLiteral("/wrong.txt")));
+  Collect(QStringLiteral("line"), form->TapeFileProgress1->Text());
   // Saving into a folder that is not there, onto a folder, and where no one
   // may write (/sys refuses even the super-user).
   for (const QString& path :
@@ -117,7 +121,7 @@ void ReasonTextsTest::CollectTapeFileBoxes() {
   const int total = form->TapeList1->model()->rowCount() - 1;
   form->TapeEditor1->Correct(total);
   form->TapeEditor1->Delete(total);
-  QTRY_COMPARE(boxes.Seen().size(), std::size_t(17));
+  QTRY_COMPARE(boxes.Seen().size(), std::size_t(9));
   for (const SeenBox& box : boxes.Seen()) Collect(QStringLiteral("box"), box.text);
 }
 
