@@ -369,6 +369,8 @@ void TForm1::BuildTape() {
 }
 
 void TForm1::Memo1KeyUp(zumivo::VirtualKey Key) {
+  // A step may print its line before it changes the registers.
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.Memo1KeyUp(Key);
 }
 
@@ -377,6 +379,8 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::Memo1KeyDown(zumivo::VirtualKey Key) {
+  // A step may print its line before it changes the registers.
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.Memo1KeyDown(Key);
 }
 
@@ -393,6 +397,8 @@ void TForm1::N1Click() {
 }
 
 void TForm1::Button1Click() {
+  // A step may print its line before it changes the registers.
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.DoTotal();
   // Back to the display, so the next keypad key reaches it; setFocus sends
   // no key event, so neither of the display's handlers runs.
@@ -412,7 +418,6 @@ void TForm1::Decimals1Click() {
 }
 
 void TForm1::Command1Click(zumivo::BookkeeperCommand command) {
-  // The registers may change even when a later step fails.
   const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.DoCommand(command);
   Memo1->setFocus(Qt::OtherFocusReason);
