@@ -66,6 +66,9 @@ tests/e2e/wayland_frame.sh
 echo "== end-to-end: Escapes out of the menu bar"
 tests/e2e/menu_keys.sh
 
+echo "== end-to-end: the 計算 menu's shortcuts"
+tests/e2e/bookkeeper_keys.sh
+
 echo "== Debian package"
 scripts/package.sh
 

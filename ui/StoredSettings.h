@@ -1,6 +1,6 @@
 // The settings kept between runs, in the user's configuration directory
-// ($XDG_CONFIG_HOME/Zumivo/Zumivo.conf, ~/.config by default): 数字キーで計算
-// and 小数点.  Repeat is not kept: it is on at every start.
+// ($XDG_CONFIG_HOME/Zumivo/Zumivo.conf, ~/.config by default): 数字キーで計算,
+// 小数点, 端数処理, 件数 and 税率.  Repeat is not kept: it is on at every start.
 #pragma once
 
 #include "CalculatorOptions.h"

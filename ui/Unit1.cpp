@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -43,6 +44,7 @@
 #include "TapeFileText.h"
 #include "TapeLineText.h"
 #include "TapePrint.h"
+#include "TaxRateBox.h"
 #include "VersionBox.h"
 
 using namespace zumivo::layout;
@@ -97,9 +99,28 @@ void TForm1::BuildSettings() {
   NumberRow1->setChecked(stored.numberRow);
   for (QAction* choice : DecimalChoices)
     choice->setChecked(static_cast<zumivo::Decimals>(choice->data().toInt()) == stored.decimals);
-  calculator_.SetOptions({Repeat1->isChecked(), stored.numberRow, stored.decimals});
+  for (QAction* choice : Calculate1.roundingChoices)
+    choice->setChecked(static_cast<zumivo::Rounding>(choice->data().toInt()) == stored.rounding);
+  Calculate1.itemCount->setChecked(stored.itemCount);
+  zumivo::CalculatorOptions options = stored;
+  options.repeat = Repeat1->isChecked();
+  calculator_.SetOptions(options);
   tapeModel_->SetDecimals(stored.decimals);
   tapeHistory_->SetDecimals(stored.decimals);
+
+  // At the bar's right end, where the eye finds it without it taking room
+  // from the display.
+  Registers1 = new QLabel(MainMenu1);
+  Registers1->setObjectName(QStringLiteral("Registers1"));
+  Registers1->setMargin(2);
+  MainMenu1->setCornerWidget(Registers1, Qt::TopRightCorner);
+  // Every change of M or G prints a line or changes one (a correction
+  // replays the steps after it): the tape tells when to look again.
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(tapeModel_.get(), signal, this, &TForm1::ShowRegisters);
+  connect(tapeModel_.get(), &QAbstractItemModel::dataChanged, this, &TForm1::ShowRegisters);
+  connect(tapeModel_.get(), &QAbstractItemModel::modelReset, this, &TForm1::ShowRegisters);
+  ShowRegisters();
 }
 
 void TForm1::ApplySettings() {
@@ -109,6 +130,10 @@ void TForm1::ApplySettings() {
   for (QAction* choice : DecimalChoices)
     if (choice->isChecked())
       options.decimals = static_cast<zumivo::Decimals>(choice->data().toInt());
+  for (QAction* choice : Calculate1.roundingChoices)
+    if (choice->isChecked())
+      options.rounding = static_cast<zumivo::Rounding>(choice->data().toInt());
+  options.itemCount = Calculate1.itemCount->isChecked();
   const bool decimalsChanged = options.decimals != Options().decimals;
   calculator_.SetOptions(options);
   zumivo::StoreSettings(options);
@@ -145,16 +170,19 @@ void TForm1::BuildMenu() {
   auto* decimalGroup = new QActionGroup(Decimals1);
   for (const zumivo::Decimals d :
        {zumivo::Decimals::Full, zumivo::Decimals::Zero, zumivo::Decimals::Two,
-        zumivo::Decimals::Three, zumivo::Decimals::Four}) {
-    QAction* choice = Decimals1->addAction(
-        d == zumivo::Decimals::Full ? QStringLiteral("F") : QString::number(static_cast<int>(d)));
+        zumivo::Decimals::Three, zumivo::Decimals::Four, zumivo::Decimals::Add}) {
+    QAction* choice =
+        Decimals1->addAction(d == zumivo::Decimals::Full  ? QStringLiteral("F")
+                             : d == zumivo::Decimals::Add ? QStringLiteral("A")
+                                                          : QString::number(static_cast<int>(d)));
     choice->setCheckable(true);
     choice->setData(static_cast<int>(d));
     choice->setObjectName(QStringLiteral("Decimals%1").arg(choice->text()));
     zumivo::NameMenuItemForReaders(
         *choice, d == zumivo::Decimals::Full   ? QStringLiteral("F 小数をすべて表示")
                  : d == zumivo::Decimals::Zero ? QStringLiteral("0 小数なし")
-                                               : QStringLiteral("%1 小数%1桁").arg(choice->text()));
+                 : d == zumivo::Decimals::Add  ? QStringLiteral("A 加算モード、小数2桁")
+                                              : QStringLiteral("%1 小数%1桁").arg(choice->text()));
     decimalGroup->addAction(choice);
     DecimalChoices.append(choice);
   }
@@ -168,6 +196,7 @@ void TForm1::BuildMenu() {
   Tape1 = Edit5->addAction(QStringLiteral("テープ"));
   Tape1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   Tape1->setCheckable(true);
+  Calculate1 = zumivo::AddBookkeeperMenu(*MainMenu1);
   N1 = MainMenu1->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
 
   const std::pair<QAction*, const char*> names[] = {{Exit1, "Exit1"},
@@ -199,6 +228,15 @@ void TForm1::BuildMenu() {
   Wire(Repeat1, &TForm1::Repeat1Click);
   Wire(NumberRow1, &TForm1::NumberRow1Click);
   for (QAction* choice : DecimalChoices) Wire(choice, &TForm1::Decimals1Click);
+  for (QAction* command : Calculate1.commands)
+    connect(command, &QAction::triggered, this, [this, command] {
+      zumivo::ReportFailures(this, [&] {
+        Command1Click(static_cast<zumivo::BookkeeperCommand>(command->data().toInt()));
+      });
+    });
+  Wire(Calculate1.taxRate, &TForm1::TaxRate1Click);
+  Wire(Calculate1.itemCount, &TForm1::ItemCount1Click);
+  for (QAction* choice : Calculate1.roundingChoices) Wire(choice, &TForm1::Rounding1Click);
   Wire(N1, &TForm1::N1Click);
   // Here the check mark is the panel's state: Qt's flip is what we want.
   Wire(Tape1, &TForm1::Tape1Click);
@@ -229,6 +267,7 @@ void TForm1::BuildControls() {
   zumivo::QuietOperatorsIn(*Memo1);
   Memo1->SetMenuShortcuts({Exit1->shortcut(), Copy1->shortcut(), Paste1->shortcuts()[0],
                            Paste1->shortcuts()[1], Repeat1->shortcut(), Tape1->shortcut()});
+  Memo1->AddMenuShortcuts(Calculate1.Shortcuts());
   Memo1->SetPasteCommand(Paste1);
   Memo1->CountKey = [this](zumivo::VirtualKey key, char typed) {
     return zumivo::CountedKey(key, typed, Options());
@@ -311,6 +350,8 @@ void TForm1::BuildTape() {
 }
 
 void TForm1::Memo1KeyUp(zumivo::VirtualKey Key) {
+  // A step may print its line before it changes the registers.
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.Memo1KeyUp(Key);
 }
 
@@ -319,6 +360,8 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::Memo1KeyDown(zumivo::VirtualKey Key) {
+  // A step may print its line before it changes the registers.
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.Memo1KeyDown(Key);
 }
 
@@ -335,6 +378,8 @@ void TForm1::N1Click() {
 }
 
 void TForm1::Button1Click() {
+  // A step may print its line before it changes the registers.
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
   calculator_.DoTotal();
   // Back to the display, so the next keypad key reaches it; setFocus sends
   // no key event, so neither of the display's handlers runs.
@@ -352,6 +397,50 @@ void TForm1::NumberRow1Click() {
 void TForm1::Decimals1Click() {
   ApplySettings();
 }
+
+void TForm1::Command1Click(zumivo::BookkeeperCommand command) {
+  const auto shown = qScopeGuard([this] { ShowRegisters(); });
+  calculator_.DoCommand(command);
+  Memo1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::TaxRate1Click() {
+  zumivo::TaxRateBox box(QString::number(Options().taxRate, 'g', 15),
+                         calculator_.NumberSeparators().Decimal(), this);
+  const bool given = zumivo::RunModal(box) == QDialog::Accepted;
+  Memo1->setFocus(Qt::OtherFocusReason);
+  if (!given) return;
+  zumivo::CalculatorOptions options = Options();
+  options.taxRate = box.Rate();
+  calculator_.SetOptions(options);
+  zumivo::StoreSettings(options);
+}
+
+void TForm1::ItemCount1Click() {
+  ApplySettings();
+}
+
+void TForm1::Rounding1Click() {
+  ApplySettings();
+}
+
+void TForm1::ShowRegisters() {
+  const zumivo::CalculatorState& state = calculator_.State();
+  // Shown while not zero, as a printing calculator lights its M; a NaN
+  // grand total is not zero either, and stays shown.
+  const bool memory = !(state.Memory == 0);
+  const bool grand = !(state.GrandTotal == 0);
+  QStringList lit;
+  if (memory) lit << QStringLiteral("M");
+  if (grand) lit << QStringLiteral("G");
+  Registers1->setText(lit.join(u' '));
+  Registers1->setAccessibleName(memory && grand ? QStringLiteral("メモリーとグランドトータルあり")
+                                : memory ? QStringLiteral("メモリーあり")
+                                : grand  ? QStringLiteral("グランドトータルあり")
+                                         : QStringLiteral("メモリーなし"));
+  Registers1->setVisible(memory || grand);
+}
+
 
 void TForm1::Tape1Click() {
   const bool show = Tape1->isChecked();

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 
+#include "BookkeeperMenu.h"
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
@@ -67,6 +68,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* TapeClear1;
   QAction* N4;
   QAction* Tape1;
+  // 計算: the bookkeeper's commands and their settings.
+  zumivo::BookkeeperMenu Calculate1;
+  // 「M」「G」 beside the menu while the memory or the grand total holds
+  // something.
+  QLabel* Registers1;
   QMenu* TapePopup1;  // the panel's context menu: the tape commands, then the line commands
   zumivo::TapePanel* TapeList1;
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
@@ -88,6 +94,10 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void Repeat1Click();
   void NumberRow1Click();
   void Decimals1Click();
+  void Command1Click(zumivo::BookkeeperCommand command);
+  void TaxRate1Click();
+  void ItemCount1Click();
+  void Rounding1Click();
   void Tape1Click();
   void TapeCopy1Click();
   void TapeSave1Click();
@@ -169,6 +179,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // The same as a tape file: every line's exact amount, note and dividers.
   QString TapeFileText() const;
   void BuildSettings();
+  void ShowRegisters();
   // The settings as the menu shows them, handed to the calculator, the tape
   // and the display's width, and kept for the next run.
   void ApplySettings();

@@ -167,6 +167,7 @@ void MainWindowTest::partsAreTheOnesDescribed() {
   const Item bar[] = {
       {form->Exit1, "終了", "Ctrl+Q"},
       {form->Edit5->menuAction(), "編集", ""},
+      {form->Calculate1.menu->menuAction(), "計算", ""},
       {form->N1, "ﾊﾞｰｼﾞｮﾝ", ""},
   };
   const Item drop[] = {

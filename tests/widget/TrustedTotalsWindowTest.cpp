@@ -109,7 +109,7 @@ void TrustedTotalsWindowTest::settingsAreMenuItems() {
     QVERIFY(choice->isCheckable());
     QCOMPARE(choice->actionGroup(), form->Decimals1->actions()[0]->actionGroup());
   }
-  QCOMPARE(texts, QStringList({"F", "0", "2", "3", "4"}));
+  QCOMPARE(texts, QStringList({"F", "0", "2", "3", "4", "A"}));
   QVERIFY(form->Decimals1->actions()[0]->actionGroup()->isExclusive());
   QVERIFY(DecimalChoice(*form, "F")->isChecked());
   QCOMPARE(form->Options(), CalculatorOptions{});

@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "KeyScript.h"
+#include "ModalBoxCatcher.h"
+#include "TaxRateBox.h"
 #include "Unit1.h"
 
 namespace zumivo::testing {
@@ -103,9 +108,34 @@ inline void TypeInto(TForm1& form, std::string_view script) {
           if (choice->data().toInt() == static_cast<int>(w.decimals)) choice->trigger();
         break;
       case ScriptWord::Kind::Command:
+        // By the item's shortcut, as the keyboard gives it.
+        for (QAction* item : form.Calculate1.commands)
+          if (item->data().toInt() == static_cast<int>(w.command)) {
+            const QKeyCombination keys = item->shortcut()[0];
+            QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+          }
+        break;
       case ScriptWord::Kind::Rounding:
-      case ScriptWord::Kind::Count:
-      case ScriptWord::Kind::TaxRate: QFAIL("the window has no 計算 menu to script yet"); break;
+        for (QAction* choice : form.Calculate1.roundingChoices)
+          if (choice->data().toInt() == static_cast<int>(w.rounding)) choice->trigger();
+        break;
+      case ScriptWord::Kind::Count: form.Calculate1.itemCount->trigger(); break;
+      case ScriptWord::Kind::TaxRate: {
+        // The box the item opens, given the text and OK as a user would.
+        auto expected = std::make_shared<ExpectedBox>();
+        const QString rate = QString::fromStdString(w.clipboard);
+        auto* poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, &form, [poll, rate, expected] {
+          auto* box = qobject_cast<TaxRateBox*>(QApplication::activeModalWidget());
+          if (!box) return;  // not shown yet
+          poll->deleteLater();
+          box->RateEdit()->setText(rate);
+          box->accept();
+        });
+        poll->start(0);
+        form.Calculate1.taxRate->trigger();
+        break;
+      }
     }
   }
 }
