@@ -390,6 +390,11 @@ RestoredTape KeptTape::Restore() {
     if (::ftruncate(fd_.Get(), 0) != 0 || !WriteAll(fd_.Get(), kJournalMagic))
       return notKept(NotKept::CannotWrite, SystemError(journal));
     sound = kJournalMagic.size();
+  } else if (::pwrite(fd_.Get(), kJournalMagic.data(), kJournalMagic.size(), 0) !=
+             static_cast<ssize_t>(kJournalMagic.size())) {
+    // An earlier version's journal takes this version's header before this
+    // version's records follow its own, so its program leaves it alone.
+    return notKept(NotKept::CannotWrite, SystemError(journal));
   }
   keptBytes_ = sound;
   if (options_.sync) syncer_ = std::thread(&KeptTape::SyncWhileOpen, this);

@@ -71,7 +71,7 @@ void Tape::SetNote(std::size_t line, std::string note) {
   notedLines_ -= it->second.note.empty() ? 0 : 1;
   notedLines_ += note.empty() ? 0 : 1;
   it->second.note = std::move(note);
-  if (it->second.note.empty() && !it->second.corrected) extras_.erase(it);
+  if (it->second.Empty()) extras_.erase(it);
   for (TapeObserver* o : observers_) o->NoteChanged(line);
 }
 
@@ -89,21 +89,31 @@ void Tape::PutExtra(std::size_t line, TapeLineExtra extra) {
   TapeLineExtra& kept = extras_[line];
   notedLines_ -= kept.note.empty() ? 0 : 1;
   notedLines_ += extra.note.empty() ? 0 : 1;
+  extra.text = std::move(kept.text);
   kept = std::move(extra);
+}
+
+void Tape::DropTextsFrom(std::size_t from) {
+  for (auto it = extras_.lower_bound(from); it != extras_.end();) {
+    it->second.text.clear();
+    if (it->second.Empty())
+      it = extras_.erase(it);
+    else
+      ++it;
+  }
 }
 
 void Tape::SetCorrected(std::size_t line, bool corrected, double original) {
   TapeLineExtra& extra = extras_[line];
   extra.corrected = corrected;
   extra.originalAmount = corrected ? original : 0;
-  if (extra.note.empty() && !corrected) extras_.erase(line);
+  if (extra.Empty()) extras_.erase(line);
 }
 
 Tape::Contents Tape::TakeContents() {
-  Contents contents{std::move(lines_), std::move(extras_), std::move(texts_)};
+  Contents contents{std::move(lines_), std::move(extras_)};
   lines_ = {};
   extras_ = {};
-  texts_ = {};
   notedLines_ = 0;
   for (TapeObserver* o : observers_) o->Cleared();
   return contents;
@@ -117,9 +127,6 @@ void Tape::PrependContents(Contents contents) {
   for (auto& [line, extra] : extras_)
     contents.extras.emplace_hint(contents.extras.end(), line + shift, std::move(extra));
   extras_ = std::move(contents.extras);
-  for (auto& [line, text] : texts_)
-    contents.texts.emplace_hint(contents.texts.end(), line + shift, std::move(text));
-  texts_ = std::move(contents.texts);
   notedLines_ = NotedLines(extras_);
   for (TapeObserver* o : observers_) o->LinesReplaced(0, oldSize);
 }

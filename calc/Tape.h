@@ -66,13 +66,18 @@ struct TapeLine {
 };
 static_assert(sizeof(TapeLine) == 16);
 
-// What few lines carry beyond their amount and mark: the user's note, and
-// for a line whose amount a correction changed, the amount first keyed.
-// Kept apart from the lines, so that a line without them stays 16 bytes.
+// What few lines carry beyond their amount and mark: the user's note, for
+// a line whose amount a correction changed, the amount first keyed, and for
+// a "#" line, its text.  Kept apart from the lines, so that a line without
+// them stays 16 bytes; held here, so that everything that takes a line's
+// extras (the kept tape, files, copy, print) takes a "#" line's text too.
 struct TapeLineExtra {
   std::string note;           // UTF-8; empty: none
   bool corrected = false;     // the amount was changed by a correction
   double originalAmount = 0;  // the amount as first keyed, when corrected
+  std::string text;           // a "#" line's text as typed; empty: none
+  // Nothing to carry: the line needs no extras.
+  bool Empty() const { return note.empty() && !corrected && text.empty(); }
 };
 
 // The mark as printed on the tape, in UTF-8 ("!" for every failure).
@@ -100,14 +105,13 @@ class Tape {
   void AppendFailure(MathFailure kind) { Append(0, FailureMark(kind)); }
   // A "#" line holding text.
   void AppendText(std::string text) {
-    texts_[lines_.size()] = std::move(text);
+    if (!text.empty()) extras_[lines_.size()].text = std::move(text);
     Append(0, TapeMark::NonAdd);
   }
   void Clear() {
     lines_.clear();
     lines_.shrink_to_fit();
     extras_.clear();
-    texts_.clear();
     notedLines_ = 0;
     for (TapeObserver* o : observers_) o->Cleared();
   }
@@ -118,8 +122,8 @@ class Tape {
 
   // A "#" line's text, "" for every other line.
   std::string_view Text(std::size_t line) const {
-    const auto it = texts_.find(line);
-    return it == texts_.end() ? std::string_view{} : std::string_view{it->second};
+    const auto it = extras_.find(line);
+    return it == extras_.end() ? std::string_view{} : std::string_view{it->second.text};
   }
 
   // The line's note, "" when it has none.
@@ -142,7 +146,7 @@ class Tape {
   void BeginRewrite(std::size_t keep) {
     rewriteOldSize_ = lines_.size();
     lines_.resize(keep);
-    texts_.erase(texts_.lower_bound(keep), texts_.end());
+    DropTextsFrom(keep);
     rewriting_ = true;
   }
   void EndRewrite(std::size_t from) {
@@ -153,7 +157,8 @@ class Tape {
   // of the few lines it rewrites without looking at the others.
   using LineExtras = std::map<std::size_t, TapeLineExtra>;
   // The extras of lines from `from` on, taken off the tape, and put back
-  // (during a rewrite, where the lines they belong to now are).
+  // (during a rewrite, where the lines they belong to now are).  A "#"
+  // line's text is the replay's: putting extras back keeps it.
   LineExtras TakeExtrasFrom(std::size_t from);
   void PutExtra(std::size_t line, TapeLineExtra extra);
   // Marks the line as corrected from `original` (or not, when the amount is
@@ -165,7 +170,6 @@ class Tape {
   struct Contents {
     std::vector<TapeLine> lines;
     LineExtras extras;
-    std::map<std::size_t, std::string> texts;
   };
   Contents TakeContents();
   void PrependContents(Contents contents);
@@ -179,9 +183,11 @@ class Tape {
 
  private:
   std::vector<TapeLine> lines_;
+  // The replay of a rewrite prints its "#" lines' texts again.
+  void DropTextsFrom(std::size_t from);
+
   LineExtras extras_;
-  std::map<std::size_t, std::string> texts_;  // of "#" lines, by line number
-  std::size_t notedLines_ = 0;                // the extras whose note is not empty
+  std::size_t notedLines_ = 0;  // the extras whose note is not empty
   std::vector<TapeObserver*> observers_;
   bool rewriting_ = false;
   std::size_t rewriteOldSize_ = 0;

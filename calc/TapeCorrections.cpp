@@ -301,7 +301,11 @@ void Calculator::PutBackExtras(Tape::LineExtras extras, const Rewound& rewound, 
     const std::size_t count = linesOf(index);
     if (count == 0) continue;
     const std::size_t newLine = steps_[index].line + std::min(place, count - 1);
-    if (!tape_.Extra(newLine)) tape_.PutExtra(newLine, std::move(extra));
+    // The first old line to land on a line keeps it; a "#" line's text alone
+    // is the replay's own, not an old line's.
+    const TapeLineExtra* there = tape_.Extra(newLine);
+    if (!there || (there->note.empty() && !there->corrected))
+      tape_.PutExtra(newLine, std::move(extra));
   }
 }
 

@@ -144,6 +144,9 @@ std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra
   if (!known) return "知らない記号があります";
   extra = {};
   if (!UnescapeNote(columns[2], extra.note)) return "メモのエスケープが壊れています";
+  // A "#" line's amount column is its text as typed, escaped as a note is.
+  if (line.mark == TapeMark::NonAdd && !UnescapeNote(columns[0], extra.text))
+    return "# の行のエスケープが壊れています";
   for (std::size_t i = IsFailure(line.mark) ? 2 : 1; i < exact.size(); ++i) {
     if (exact[i].substr(0, 4) != "was:" || !ReadHex(exact[i].substr(4), extra.originalAmount))
       return "正確な金額に知らない追記があります";
@@ -153,7 +156,10 @@ std::string ReadLine(std::string_view text, TapeLine& line, TapeLineExtra& extra
 }
 
 // The running total after one more line: the one rule both the totals'
-// check and the printed 計 follow.  Throws EMathError on overflow.
+// check and the printed 計 follow.  Only + and - lines add; every other line
+// (a "#" line's text, a count, the memory's, the grand total's, %'s and the
+// tax's lines) is a result that leaves the total as it was.  Throws
+// EMathError on overflow.
 double TotalAfter(double total, const TapeLine& line) {
   switch (line.mark) {
     case TapeMark::Add: return Store(Add(total, line.amount));
@@ -207,7 +213,11 @@ void CheckTotals(const KeptRun& run, std::size_t firstLine, const Separators& se
 
 void AppendTapeFileLine(std::string& out, const TapeLine& line, const TapeLineExtra* extra,
                         const Separators& separators, Decimals decimals) {
-  out += TapeAmountText(line, separators, decimals);
+  const std::string_view text = extra ? std::string_view(extra->text) : std::string_view();
+  if (line.mark == TapeMark::NonAdd)
+    out += EscapeNote(text);
+  else
+    out += TapeAmountText(line, separators, decimals);
   out += '\t';
   out += MarkText(line.mark);
   out += '\t';
@@ -300,10 +310,12 @@ bool TapeFileReader::ReadRow(std::string_view row) {
     opened_.refusal = std::to_string(lineNumber_) + " 行目: " + why;
     return false;
   }
-  if (!ShownUnderSomeDecimals(line, separators_, row.substr(0, row.find('\t'))))
+  // A "#" line's text is no amount: nothing to check it against.
+  if (line.mark != TapeMark::NonAdd &&
+      !ShownUnderSomeDecimals(line, separators_, row.substr(0, row.find('\t'))))
     opened_.disagreements.push_back(std::to_string(lineNumber_) + " 行目: 表示された金額が " +
                                     TapeAmountText(line, separators_) + " ではありません");
-  if (extra.corrected || !extra.note.empty()) run_.extras[run_.lines.size()] = std::move(extra);
+  if (!extra.Empty()) run_.extras[run_.lines.size()] = std::move(extra);
   run_.lines.push_back(line);
   return true;
 }

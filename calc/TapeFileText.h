@@ -3,7 +3,8 @@
 //
 //   1,234.56 <tab> + <tab> rent <tab> 40934a3d70a3d70a
 //
-// the amount as the display shows it (a failure: as the box words it), the
+// the amount as the display shows it (a failure: as the box words it; a "#"
+// line: its text as typed, escaped as the note is), the
 // mark, the note (tab, newline and backslash written \t, \n, \\), and the
 // amount's 64 bits in hex, so that reading the file back gives every amount
 // bit for bit.  The fourth column may carry more after a slash: the

@@ -1,5 +1,6 @@
 #include "TapeJournal.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -23,6 +24,11 @@ constexpr std::uint8_t kLastMark = static_cast<std::uint8_t>(TapeMark::NonAdd);
 constexpr std::size_t kRecordOverhead = 1 + 4 + 4;  // kind, length, checksum
 // The most of a note one record holds.
 constexpr std::size_t kMaxNote = kJournalMaxPayload - 17;
+// The most of a "#" line's text one record holds (a display's text is far
+// shorter); a line holding one keeps that much less of its note.
+constexpr std::size_t kMaxText = 4096;
+constexpr std::uint8_t kCorrectedFlag = 1;
+constexpr std::uint8_t kTextFlag = 2;
 
 void PutLE(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -47,6 +53,12 @@ std::string Record(JournalRecord kind, std::string_view payload) {
 
 std::string_view NoteBytes(std::string_view note) {
   return note.substr(0, kMaxNote);
+}
+
+// A line's note as its record holds it: what room its text leaves.
+std::string_view LineNoteBytes(const TapeLineExtra& extra) {
+  return extra.text.empty() ? NoteBytes(extra.note)
+                            : std::string_view(extra.note).substr(0, kMaxNote - 4 - kMaxText);
 }
 
 // Applies one record's payload to the runs; false when it makes no sense.
@@ -81,19 +93,27 @@ bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector
       const double amount = std::bit_cast<double>(GetLE(p, 0, 8));
       if (p.size() > 9) {
         const auto flags = static_cast<std::uint8_t>(p[9]);
-        if (flags > 1) return false;
+        if (flags > (kCorrectedFlag | kTextFlag)) return false;
         TapeLineExtra extra;
         std::size_t at = 10;
-        if (flags & 1) {
+        if (flags & kCorrectedFlag) {
           if (p.size() < at + 8) return false;
           extra.corrected = true;
           extra.originalAmount = std::bit_cast<double>(GetLE(p, at, 8));
           at += 8;
         }
+        if (flags & kTextFlag) {
+          if (p.size() < at + 4) return false;
+          const std::uint64_t length = GetLE(p, at, 4);
+          at += 4;
+          if (length > kMaxText || p.size() - at < length) return false;
+          extra.text = std::string(p.substr(at, length));
+          at += length;
+        }
         extra.note = std::string(p.substr(at));
-        // A line with neither a note nor a correction has no extras, as on
-        // the tape itself: the compacted journal then reads back the same.
-        if (extra.corrected || !extra.note.empty())
+        // A line with nothing to carry has no extras, as on the tape
+        // itself: the compacted journal then reads back the same.
+        if (!extra.Empty())
           run.extras[run.lines.size()] = std::move(extra);
         else
           run.extras.erase(run.lines.size());
@@ -115,7 +135,7 @@ bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector
       if (line >= run.lines.size()) return false;
       TapeLineExtra& extra = run.extras[line];
       extra.note = std::string(p.substr(8));
-      if (extra.note.empty() && !extra.corrected) run.extras.erase(line);
+      if (extra.Empty()) run.extras.erase(line);
       return true;
     }
     default: return false;
@@ -166,7 +186,9 @@ std::size_t JournalReader::Take(std::string_view bytes) {
       Damaged(kJournalNotATape);
       return 0;
     }
-    if (bytes[7] != kJournalMagic[7]) {
+    // Every version up to this one's is read: a later one only adds to
+    // what an earlier one wrote.
+    if (static_cast<unsigned char>(bytes[7]) > static_cast<unsigned char>(kJournalMagic[7])) {
       newer_ = true;
       if (!readNewer_) {
         Damaged(kJournalNewer);
@@ -235,10 +257,16 @@ std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra) {
   std::string payload;
   PutLE(payload, std::bit_cast<std::uint64_t>(line.amount), 8);
   payload += static_cast<char>(line.mark);
-  if (extra && (extra->corrected || !extra->note.empty())) {
-    payload += static_cast<char>(extra->corrected ? 1 : 0);
+  if (extra && !extra->Empty()) {
+    const std::string_view text = std::string_view(extra->text).substr(0, kMaxText);
+    payload +=
+        static_cast<char>((extra->corrected ? kCorrectedFlag : 0) | (text.empty() ? 0 : kTextFlag));
     if (extra->corrected) PutLE(payload, std::bit_cast<std::uint64_t>(extra->originalAmount), 8);
-    payload += NoteBytes(extra->note);
+    if (!text.empty()) {
+      PutLE(payload, text.size(), 4);
+      payload += text;
+    }
+    payload += LineNoteBytes(*extra);
   }
   return Record(JournalRecord::Line, payload);
 }
@@ -267,8 +295,9 @@ std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
     size += kRecordOverhead + 8 + NoteBytes(run.label).size() +
             run.lines.size() * (kRecordOverhead + 9);
     for (const auto& [line, extra] : run.extras) {
-      if (!extra.corrected && extra.note.empty()) continue;
-      size += 1 + (extra.corrected ? 8 : 0) + NoteBytes(extra.note).size();
+      if (extra.Empty()) continue;
+      const std::size_t text = std::min(extra.text.size(), kMaxText);
+      size += 1 + (extra.corrected ? 8 : 0) + (text ? 4 + text : 0) + LineNoteBytes(extra).size();
     }
   }
   return size;

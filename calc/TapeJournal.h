@@ -4,7 +4,8 @@
 //
 // The file is an append-only journal.  Its format, in full:
 //
-//   header   8 bytes   "ZUMTAPE" then the format's version (1)
+//   header   8 bytes   "ZUMTAPE" then the format's version (2; 1 is read as
+//                      2 without the bookkeeper's marks and texts)
 //   record   1 byte    kind (below)
 //            4 bytes   payload length n, little-endian
 //            n bytes   payload
@@ -21,9 +22,11 @@
 //                     lines after earlier runs put back) is a new Run
 //                     record with the same start.
 //   kind 2  Line      8 bytes amount, 1 byte mark (TapeMark), and only when
-//                     the line has extras: 1 byte flags (bit 0: corrected),
-//                     8 bytes original amount when corrected, then the
-//                     note's UTF-8 bytes.  A line appended to the run.
+//                     the line has extras: 1 byte flags (bit 0: corrected,
+//                     bit 1: text), 8 bytes original amount when corrected,
+//                     4 bytes length and the "#" line's UTF-8 text when
+//                     text, then the note's UTF-8 bytes.  A line appended
+//                     to the run.
 //   kind 3  Truncate  8 bytes: K.  The run's lines from K on are gone; the
 //                     Line records that follow are the tape from K on as a
 //                     correction worked it out again.
@@ -49,7 +52,10 @@
 
 namespace zumivo {
 
-inline constexpr std::string_view kJournalMagic{"ZUMTAPE\x01", 8};
+// Version 2 brought marks and texts version 1 cannot read: its program
+// leaves such a journal as it is, in place of keeping its lines aside as
+// damage.
+inline constexpr std::string_view kJournalMagic{"ZUMTAPE\x02", 8};
 // Larger payloads are damage: no note is that long.
 inline constexpr std::uint32_t kJournalMaxPayload = 1u << 20;
 

@@ -84,7 +84,12 @@ QString TapeHistoryModel::CellText(std::size_t run, std::size_t line, int column
   if (line == kDivider) return column == AmountColumn ? DividerText(labels_[run]) : QString();
   const TapeLine& tapeLine = runs_[run].lines[line];
   switch (column) {
-    case AmountColumn: return tape::FromUtf8(TapeAmountText(tapeLine, separators_, decimals_));
+    case AmountColumn: {
+      const TapeLineExtra* extra = ExtraOf(run, line);
+      return tape::FromUtf8(
+          TapeAmountText(tapeLine, separators_, decimals_,
+                         extra ? std::string_view(extra->text) : std::string_view()));
+    }
     case MarkColumn: return tape::FromUtf8(MarkText(tapeLine.mark));
     default: {
       const TapeLineExtra* extra = ExtraOf(run, line);

@@ -34,7 +34,8 @@ PrintedRow TapeRowsToPrint::At(std::size_t row) const {
   if (i > run.lines->size()) return {PrintedRow::Divider, run.divider, {}, false, {}};
   const TapeLine& line = (*run.lines)[i];
   const TapeLineExtra* extra = run.extra(i);
-  return {PrintedRow::Line, tape::FromUtf8(TapeAmountText(line, separators_, decimals_)),
+  const std::string_view text = extra ? std::string_view(extra->text) : std::string_view();
+  return {PrintedRow::Line, tape::FromUtf8(TapeAmountText(line, separators_, decimals_, text)),
           tape::FromUtf8(MarkText(line.mark)), extra && extra->corrected,
           extra && !extra->note.empty() ? QString::fromStdString(extra->note) : QString()};
 }

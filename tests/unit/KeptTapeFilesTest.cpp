@@ -208,7 +208,7 @@ TEST_F(KeptTapeFiles, ACompactionOrADamagedPartDoesNotWriteThroughALink) {
 TEST_F(KeptTapeFiles, ANewerJournalIsLeftAsItIsAndItsRunsShown) {
   KeepRun(100, {1, 2});
   std::string newer = ReadFile(Journal());
-  newer[7] = '\x02';
+  newer[7] = '\x03';
   newer += std::string("\x09\x02\0\0\0zz\0\0\0\0", 11);  // a kind this version does not know
   WriteFile(Journal(), newer);
   Tape tape;

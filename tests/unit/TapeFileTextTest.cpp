@@ -72,7 +72,7 @@ TEST(TapeFileText, ASavedTapeReadsBackBitForBit) {
 
 TEST(TapeFileText, ACorrectedLineKeepsTheAmountFirstKeyed) {
   std::string text;
-  const TapeLineExtra corrected{"fixed", true, 4.0};
+  const TapeLineExtra corrected{"fixed", true, 4.0, {}};
   AppendTapeFileLine(text, {5, TapeMark::Add}, &corrected, Separators{}, Decimals::Full);
   const OpenedTape opened = ReadTapeFile(text, Separators{});
   ASSERT_EQ(opened.refusal, "");

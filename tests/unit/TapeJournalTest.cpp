@@ -38,6 +38,7 @@ std::string Show(const std::vector<KeptRun>& runs) {
           static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(run.lines[i].amount)));
       out += std::string(" | ") + bits + " " + std::string(MarkText(run.lines[i].mark));
       if (const auto it = run.extras.find(i); it != run.extras.end()) {
+        if (!it->second.text.empty()) out += " t=" + it->second.text;
         if (!it->second.note.empty()) out += " n=" + it->second.note;
         if (it->second.corrected)
           out += " was=" + std::to_string(std::bit_cast<std::uint64_t>(it->second.originalAmount));
@@ -69,9 +70,9 @@ struct Script {
     Add(RunRecord(at, label));
   }
   void Line(double amount, TapeMark mark, std::string note = {}, bool corrected = false,
-            double original = 0) {
-    TapeLineExtra extra{note, corrected, original};
-    const bool hasExtra = !note.empty() || corrected;
+            double original = 0, std::string text = {}) {
+    TapeLineExtra extra{note, corrected, original, text};
+    const bool hasExtra = !note.empty() || corrected || !text.empty();
     if (hasExtra) model.back().extras[model.back().lines.size()] = extra;
     model.back().lines.push_back({amount, mark});
     Add(LineRecord({amount, mark}, hasExtra ? &extra : nullptr));
@@ -81,9 +82,13 @@ struct Script {
     std::erase_if(model.back().extras, [from](const auto& e) { return e.first >= from; });
     Add(TruncateRecord(from));
   }
+  // A "#" line: the text as typed, and maybe a note.
+  void Text(std::string text, std::string note = {}) {
+    Line(0, TapeMark::NonAdd, std::move(note), false, 0, std::move(text));
+  }
   void Note(std::size_t line, std::string note) {
     model.back().extras[line].note = note;
-    if (note.empty()) model.back().extras.erase(line);
+    if (model.back().extras[line].Empty()) model.back().extras.erase(line);
     Add(NoteRecord(line, note));
   }
   void Clear() {
@@ -118,6 +123,14 @@ Script ADay() {
   s.Line(7, TapeMark::AllClear);
   s.Run(1'800'014'400, "月末 day.txt");  // opened from a tape file
   s.Line(2, TapeMark::Add, "x");
+  s.Run(1'800'018'000);  // the bookkeeper's marks, and "#" texts as typed
+  s.Text("0012.50");
+  s.Text("2026.12.16", "請求日");
+  s.Line(3, TapeMark::Count);
+  s.Line(1.1, TapeMark::TaxIncluded);
+  s.Note(0, "no. 12");
+  s.Note(1, "");  // the note goes, the text stays
+  s.Line(0.1, TapeMark::Tax, "", true, 0.2);
   return s;
 }
 
@@ -127,6 +140,10 @@ TEST(TapeJournal, EveryRecordReadsBackAsWritten) {
   EXPECT_EQ(kept.damage, "");
   EXPECT_EQ(kept.soundBytes, s.bytes.size());
   EXPECT_EQ(Show(kept.runs), s.expected.back());
+  // An earlier version's journal reads as it did.
+  std::string earlier = s.bytes;
+  earlier[7] = '\x01';
+  EXPECT_EQ(Show(ReadJournal(earlier).runs), s.expected.back());
   // A plain line costs no more than the format says.
   EXPECT_EQ(LineRecord({1.5, TapeMark::Add}, nullptr).size(), 18u);
 }
@@ -141,6 +158,17 @@ TEST(TapeJournal, RecordsAreTheDocumentedBytes) {
                         "\x00\x00\x00\x00\x00\x00\xf8\x3f\x00"
                         "\xd6\xbf\x49\x54",
                         18));
+  // "0012.50 #": length 21, amount 0, mark 23, flags 2 (text), the text's
+  // length and bytes, the CRC-32.
+  TapeLineExtra text;
+  text.text = "0012.50";
+  EXPECT_EQ(LineRecord({0, TapeMark::NonAdd}, &text),
+            std::string("\x02\x15\x00\x00\x00"
+                        "\x00\x00\x00\x00\x00\x00\x00\x00\x17\x02"
+                        "\x07\x00\x00\x00"
+                        "0012.50"
+                        "\x4b\xb9\xb2\x6c",
+                        30));
 }
 
 // A line written after a Truncate takes none of the extras the line of
@@ -219,7 +247,7 @@ TEST(TapeJournal, ForeignAndNewerFilesRestoreNothing) {
   } cases[] = {
       {"", ""},
       {"12.5\t+\n", kJournalNotATape},
-      {std::string("ZUMTAPE\x02", 8) + RunRecord(1), kJournalNewer},
+      {std::string("ZUMTAPE\x03", 8) + RunRecord(1), kJournalNewer},
       {std::string(kJournalMagic) + std::string("\x09\0\0\0\0\0\0\0\0", 9), kJournalBadChecksum},
       {std::string(kJournalMagic) + LineRecord({1, TapeMark::Add}, nullptr), kJournalNoSense},
       {std::string(kJournalMagic) + std::string("\x02\xff\xff\xff\x7f\0\0\0\0", 9),
@@ -440,7 +468,7 @@ TEST_F(KeptTapeFolder, AnOpenedTapeIsKeptWithItsLabel) {
   kept.Follow(tape);
   tape.Append(3, TapeMark::Add);
   KeptRun opened{
-      150, {{7, TapeMark::Add}, {7, TapeMark::Total}}, {{0, {"家賃", false, 0}}}, "day.txt"};
+      150, {{7, TapeMark::Add}, {7, TapeMark::Total}}, {{0, {"家賃", false, 0, {}}}}, "day.txt"};
   kept.KeepEarlierRuns({opened});
   kept.KeepNow();
   EXPECT_EQ(Kept(),

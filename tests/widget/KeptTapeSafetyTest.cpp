@@ -218,7 +218,7 @@ void KeptTapeSafetyTest::whatStopsTheKeepingIsToldOnTheNotice_data() {
   QTest::newRow("a newer version's journal") << Plant([](const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadWrite) || !file.seek(7)) return;
-    file.write("\x02", 1);
+    file.write("\x03", 1);
   }) << QStringLiteral("新しい版の Zumivo") << earlier;
 }
 

@@ -162,7 +162,7 @@ void ReasonTextsTest::CollectKeepNotices() {
       {"cut short", magic + RunRecord(1).substr(0, 5)},
   };
   for (const auto& [cause, bytes] : damaged) open(QString::fromLatin1(cause), folder(bytes));
-  open(QStringLiteral("newer"), folder(std::string("ZUMTAPE\x02", 8) + RunRecord(1)));
+  open(QStringLiteral("newer"), folder(std::string("ZUMTAPE\x03", 8) + RunRecord(1)));
   KeptTapeOptions small;
   small.largestJournal = 4;
   open(QStringLiteral("too large"), folder(magic + RunRecord(1)), small);

@@ -137,6 +137,7 @@ class TapePrintTest : public QObject {
   void initTestCase() { StartUpAsTheProgramDoes(); }
   void printedTapeReadsBackInOrder();
   void longTapeFillsItsPagesInColumns();
+  void bookkeepersLinesPrintTheirTextsAndMarks();
   void totalsStayInsideTheStrip();
   void previewHoldsItsFirstPagesOnly();
   void printFileIsOfferedInTheDocumentsFolder();
@@ -208,6 +209,43 @@ void TapePrintTest::longTapeFillsItsPagesInColumns() {
   for (int i = 0; i < 2050; ++i)  // strip after strip, in order
     QCOMPARE(read.rows[i],
              QString::fromStdString(zumivo::FormatDisplay(1234.5 + i, {})) + QStringLiteral(" +"));
+}
+
+// A "#" line prints its text as typed (leading zeros, a date's points) in
+// the amount column, from an earlier run and from this one alike, and each
+// new mark prints beside its amount.
+void TapePrintTest::bookkeepersLinesPrintTheirTextsAndMarks() {
+  QTemporaryDir folder;
+  using zumivo::TapeMark;
+  const std::vector<zumivo::TapeLine> lines = {
+      {0, TapeMark::NonAdd},     {12, TapeMark::Add},        {3, TapeMark::Count},
+      {12, TapeMark::Total},     {5, TapeMark::MemoryPlus},  {1.1, TapeMark::TaxIncluded},
+      {0.1, TapeMark::Tax},      {1, TapeMark::TaxExcluded}, {0, TapeMark::NonAdd},
+      {12, TapeMark::GrandTotal}};
+  std::map<std::size_t, zumivo::TapeLineExtra> extras;
+  extras[0].text = "0012.50";
+  extras[8].text = "2026.12.16";
+  const auto extraOf = [&extras](std::size_t i) -> const zumivo::TapeLineExtra* {
+    const auto it = extras.find(i);
+    return it == extras.end() ? nullptr : &it->second;
+  };
+  zumivo::TapeRowsToPrint rows({}, zumivo::Decimals::Two);
+  rows.AddRun(lines, extraOf, QStringLiteral("an earlier run"));
+  rows.AddRun(lines, extraOf, QString());
+  const QString pdf = folder.filePath(QStringLiteral("bookkeeper.pdf"));
+  auto printer = PdfPrinter(pdf);
+  zumivo::PrintTape(*printer, rows, QStringLiteral("2026-12-17 09:00"));
+  Keep(pdf, QStringLiteral("bookkeeper.pdf"));
+  const QList<Page> pages = PdfWords(pdf);
+  QVERIFY2(!pages.empty(), "pdftotext (poppler-utils) did not read the PDF");
+  const ReadBack read = Read(pages, zumivo::PrintedStrips(*printer, rows));
+  const QStringList run = {
+      QStringLiteral("0012.50 #"), QStringLiteral("12.00 +"),   QStringLiteral("3 件"),
+      QStringLiteral("12.00 ◇"),   QStringLiteral("5.00 M+"),   QStringLiteral("1.10 税込"),
+      QStringLiteral("0.10 税"),   QStringLiteral("1.00 税抜"), QStringLiteral("2026.12.16 #"),
+      QStringLiteral("12.00 G◇"),  QStringLiteral("12.00 計")};
+  QCOMPARE(read.rows.mid(0, run.size()), run);
+  QCOMPARE(read.rows.mid(run.size() + 1, run.size()), run);
 }
 
 // A run's total wider than any of its lines (and bold): it stays inside the
