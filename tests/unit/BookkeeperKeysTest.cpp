@@ -288,7 +288,8 @@ TEST(BookkeeperKeys, CorrectionsReplayTheCommandsAsIfKeyed) {
     c.Run(f.script);
     const TapeEditRefusal why = c.calculator.CorrectLine(f.line, f.amount);
     EXPECT_EQ(why, f.amount == f.amount ? TapeEditRefusal::None : TapeEditRefusal::NotKeyed);
-    Row row{f.script, c.Display().c_str(), f.tape, f.values};
+    const std::string shown = c.Display();
+    Row row{f.script, shown.c_str(), f.tape, f.values};
     ExpectRow(row, c);
   }
 }
