@@ -62,6 +62,13 @@ e2e_begin() {  # e2e_begin [TOOL...]: tools needed besides the usual ones
   trap 'exit 130' INT TERM
   e2e_start_servers || exit 2
   export LC_ALL=C.UTF-8
+  # Settings of the script's own, as the kept tape is (start_app): each
+  # script starts from the defaults whatever the user chose, a setting it
+  # changes lasts for its own later starts only, and the user's are never
+  # touched.
+  XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zumivo-e2e-config.XXXXXX")
+  export XDG_CONFIG_HOME
+  e2e_at_exit "rm -rf '$XDG_CONFIG_HOME'"
 }
 
 # The script passes only where some check passed and none failed: a run cut
