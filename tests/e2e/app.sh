@@ -42,7 +42,8 @@ click_at() {  # click_at X Y, in the picture's coordinates
   timeout 5 xdotool mousemove --window "$WID" "$1" "$2" click 1
 }
 click_total() { click_at $((DX - 30)) $((DY + 10)); }
-click_version_item() { click_at $((DX + 43)) $((DY - 18)); }
+# The bar reads 終了 編集 計算 ﾊﾞｰｼﾞｮﾝ; ﾊﾞｰｼﾞｮﾝ is the fourth.
+click_version_item() { click_at $((DX + 84)) $((DY - 18)); }
 # Wayland: a click on the empty end of the menu bar gives the program the
 # keyboard back after wl-copy or wl-paste took it (and, unlike the title
 # bar, means nothing when it comes twice in a row).
