@@ -184,7 +184,9 @@ if start_app --tape; then
   typed=()
   for _ in $(seq 100); do typed+=("${KP[2]}" "${KP[+]}"); done
   timeout 60 xdotool key --delay 4 "${typed[@]}"
-  check "every key typed while the writes fail reaches the total" "203" "$(display)"
+  # The Copy comes after 200 keys, each with its failed write: it is
+  # answered when the program has worked through them all.
+  check "every key typed while the writes fail reaches the total" "203" "$(display 100)"
   screenshot write-failed
   if [ "$P" == x11 ]; then
     check "no box opens when the writes fail" 1 "$(window_count)"
