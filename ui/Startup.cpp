@@ -9,6 +9,7 @@
 #include "DisplayServer.h"
 #include "Extended.h"
 #include "Identity.h"
+#include "KeyboardActivation.h"
 #include "QtTranslations.h"
 #include "Separators.h"
 #include "Unit1.h"
@@ -35,6 +36,7 @@ Separators SetUpApplication() {
   // Loading Qt's plugins may have touched the floating-point unit.
   UseExtendedPrecision();
   EnableDetectableAutoRepeat();
+  ActivateWindowsThatGetKeys();
   WatchClipboard();
   // A file grown past the user's file-size limit (ulimit -f) is a write that
   // fails, reported like a full disk; by default the signal would end the

@@ -81,6 +81,7 @@ class MainWindowTest : public QObject {
   void hugePasteIsReadWhole();
   void failedPasteKeepsThePastedText();
   void copyPutsTheDisplayOnTheClipboard();
+  void keysReachAWindowTakenForInactive();
   void repeatTogglesTheOption();
   void closingAsksNothing();
   void versionBox_data();
@@ -811,6 +812,25 @@ void MainWindowTest::failedPasteKeepsThePastedText() {
   form->Paste1->trigger();
   QCOMPARE(boxes->Seen().size(), std::size_t(2));
   QCOMPARE(form->Memo1->toPlainText().size(), DisplayMemo::kMaxPastedCharacters);
+}
+
+// The window system sends the keys to the window that has the keyboard,
+// even when Qt has lost track of it being active (Wayland, after the
+// keyboard left and came back at once): the keys are still the user's, with
+// their key-ups and the menu's shortcuts.
+void MainWindowTest::keysReachAWindowTakenForInactive() {
+  QApplication::setActiveWindow(nullptr);
+  QVERIFY(!form->isActiveWindow());
+  QWindow* window = form->windowHandle();
+  QTest::keyClick(window, Qt::Key_1, Qt::KeypadModifier);
+  QTest::keyClick(window, Qt::Key_2, Qt::KeypadModifier);
+  QTest::keyClick(window, Qt::Key_Plus, Qt::KeypadModifier);
+  QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(DisplayOf(*form), QStringLiteral("12"));
+  QCOMPARE(form->State().Sum, 12.0);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+  QVERIFY(form->isActiveWindow());
+  QVERIFY(boxes->Seen().empty());
 }
 
 void MainWindowTest::copyPutsTheDisplayOnTheClipboard() {
