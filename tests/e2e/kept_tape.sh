@@ -216,6 +216,8 @@ if start_app --tape; then
   fi
   [ "$P" == x11 ] && check "no damage is found after a failed write" 1 "$(window_count)"
   screenshot kept-after-failed-write
+  # One window at a time: the next start looks for the program's window.
+  stop_app
 fi
 
 # A link at the journal's name (to a file of the user's): nothing is written
