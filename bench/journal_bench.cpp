@@ -153,6 +153,7 @@ void ReportGrowthByEarlyCorrections() {
   }
   // Right after the last correction a compaction may still be under way
   // in the background; the program puts it in place with the next change.
+  kept.KeepNow();
   const auto bytes = fs::file_size(folder + "/" + KeptTape::kFileName);
   kept.FinishCompaction();
   const auto compacted = fs::file_size(folder + "/" + KeptTape::kFileName);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -142,12 +143,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "not opened\n");
     return 1;
   }
-  const Growth openGrowth{static_cast<double>(zumivo::bench::MemoryNow().resident - before) / lines,
-                          static_cast<double>(PeakResident() - before) / lines};
   // The same time with nothing opening.
   QElapsedTimer idle;
   idle.start();
   const double idleFrame = LongestFrameUntil([&] { return idle.elapsed() >= openMs; });
+  // The opened lines' records are let go of once the journal's writer has
+  // written them: the memory is taken when the journal holds at least as
+  // many bytes as the kept tape of the same lines.
+  const auto journalSize = [](const QString& folder) {
+    return QFileInfo(folder + u'/' + QLatin1String(zumivo::KeptTape::kFileName)).size();
+  };
+  if (keeping)
+    LongestFrameUntil(
+        [&] { return journalSize(dir.filePath(QStringLiteral("state"))) >= journalSize(kept); });
+  const Growth openGrowth{static_cast<double>(zumivo::bench::MemoryNow().resident - before) / lines,
+                          static_cast<double>(PeakResident() - before) / lines};
 
   std::printf("opening a %ld-line tape file took %lld ms\n", lines, static_cast<long long>(openMs));
   std::printf("longest frame while it opened / with nothing opening: %.1f ms / %.1f ms = %.1fx\n",

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -34,6 +35,34 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// All of pieces, in one call of writev as far as the kernel takes them, so
+// that a change's pieces reach the journal together.
+bool WriteAll(const std::function<ssize_t(int, const iovec*, int)>& writev, int fd,
+              const std::vector<std::string>& pieces) {
+  std::vector<iovec> left;
+  for (const std::string& piece : pieces)
+    if (!piece.empty()) left.push_back({const_cast<char*>(piece.data()), piece.size()});
+  std::size_t at = 0;
+  while (at < left.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(left.size() - at, IOV_MAX));
+    ssize_t written = writev(fd, &left[at], count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    for (; written > 0; ++at) {
+      if (static_cast<std::size_t>(written) < left[at].iov_len) {
+        left[at].iov_base = static_cast<char*>(left[at].iov_base) + written;
+        left[at].iov_len -= static_cast<std::size_t>(written);
+        break;
+      }
+      written -= static_cast<ssize_t>(left[at].iov_len);
+    }
+  }
+  return true;
+}
+
 // Up to size bytes of fd from at into chunk; how many, or -1.
 ssize_t ReadAt(int fd, std::string& chunk, std::uint64_t at, std::uint64_t size) {
   chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at)));
@@ -52,7 +81,16 @@ KeptTape::KeptTape(std::string folder, KeptTapeOptions options)
 
 KeptTape::~KeptTape() {
   if (tape_) tape_->RemoveObserver(this);
-  FinishCompaction();
+  // Everything handed over is written before the program ends, and synced
+  // below.
+  if (writer_.joinable()) {
+    {
+      const std::lock_guard lock(writeMutex_);
+      closingWriter_ = true;
+    }
+    changed_.notify_one();
+    writer_.join();
+  }
   if (syncer_.joinable()) {
     {
       const std::lock_guard lock(syncMutex_);
@@ -249,18 +287,14 @@ KeptTape::Compacted KeptTape::CompactUpTo(int journal, std::uint64_t upTo) {
   return compacted;
 }
 
-void KeptTape::CompactWhenWorthIt() {
+void KeptTape::CompactWhenWorthIt(std::uint64_t held) {
   if (compactor_.joinable()) {
-    if (compacted_) FinishCompaction();
+    if (compacted_) PutCompactionInPlace();
     return;
   }
-  if (!tape_ || tape_->Size() == 0 || !runWritten_ || keptBytes_ <= options_.compactAbove ||
-      keptBytes_ <= compactAgainAbove_)
+  if (held == 0 || keptBytes_ <= options_.compactAbove || keptBytes_ <= compactAgainAbove_ ||
+      keptBytes_ <= 2 * held)
     return;
-  static const std::uint64_t kLineBytes = LineRecord(TapeLine{}, nullptr).size();
-  const std::uint64_t held =
-      earlierBytes_ + RunRecord(options_.startedAt).size() + tape_->Size() * kLineBytes;
-  if (keptBytes_ <= 2 * held) return;
   UniqueFd journal(::fcntl(fd_.Get(), F_DUPFD_CLOEXEC, 0));
   if (!journal) return;
   compacted_ = false;
@@ -271,6 +305,10 @@ void KeptTape::CompactWhenWorthIt() {
 }
 
 void KeptTape::FinishCompaction() {
+  if (keeping_) WaitWritten(true);
+}
+
+void KeptTape::PutCompactionInPlace() {
   if (!compactor_.joinable()) return;
   compactor_.join();
   Compacted compacted = std::move(compaction_);
@@ -282,8 +320,9 @@ void KeptTape::FinishCompaction() {
     return;
   }
   const std::string name = std::string(kFileName) + ".new";
-  // What was written while the thread worked goes after what it compacted.
-  bool copied = fd_ && writeError_.empty();
+  // What was written while the thread worked goes after what it compacted;
+  // what is still queued is written to the new journal.
+  bool copied = WriteError().empty();
   std::string chunk;
   for (std::uint64_t at = compacted.from; copied && at < keptBytes_;) {
     const ssize_t got = ReadAt(fd_.Get(), chunk, at, keptBytes_);
@@ -398,6 +437,8 @@ RestoredTape KeptTape::Restore() {
   }
   keptBytes_ = sound;
   if (options_.sync) syncer_ = std::thread(&KeptTape::SyncWhileOpen, this);
+  writer_ = std::thread(&KeptTape::WriteWhileOpen, this);
+  keeping_ = true;
   return restored;
 }
 
@@ -416,15 +457,30 @@ std::string KeptTape::RecordsOf(const std::vector<KeptRun>& runs) {
 }
 
 void KeptTape::KeepEarlierRecords(std::string records) {
-  if (!fd_ || !writeError_.empty()) return;
+  if (!keeping_ || !WriteError().empty()) return;
   if (waiting_.empty())
     waiting_ = std::move(records);
   else
     waiting_ += records;
 }
 
-void KeptTape::KeepNow() {
+void KeptTape::KeepSoon() {
   if (tape_ && !waiting_.empty()) Write({});
+}
+
+void KeptTape::KeepNow() {
+  KeepSoon();
+  if (keeping_) WaitWritten(false);
+}
+
+std::string KeptTape::WriteError() const {
+  const std::lock_guard lock(writeMutex_);
+  return writeError_;
+}
+
+void KeptTape::OnWriteStopped(std::function<void(const std::string&)> told) {
+  const std::lock_guard lock(writeMutex_);
+  writeStopped_ = std::move(told);
 }
 
 void KeptTape::AppendLines(std::string& records, std::size_t from) const {
@@ -452,21 +508,84 @@ void KeptTape::Cleared() {
   Write(ClearRecord());
 }
 
-void KeptTape::StopWriting(std::string why) {
-  // A record cut short by the failure is taken off again, so that the next
-  // start reads the journal whole; if even that fails, it reads the sound
-  // part and keeps the rest aside.
-  [[maybe_unused]] const int cut = ::ftruncate(fd_.Get(), static_cast<off_t>(keptBytes_));
-  writeError_ = std::move(why);
-  waiting_.clear();
-  if (writeStopped_) writeStopped_(writeError_);
+void KeptTape::Write(std::string records) {
+  if (!keeping_) return;
+  Change change;
+  if (!waiting_.empty()) {
+    // Earlier runs go back in front of this run: its lines kept so far are
+    // emptied where they are and written again, whole, after those runs.
+    // Moved over, not copied: a tape opened from a file brings millions.
+    earlierBytes_ += waiting_.size();
+    if (runWritten_) change.pieces.push_back(TruncateRecord(0));
+    change.pieces.push_back(std::move(waiting_));
+    waiting_.clear();
+    std::string own = RunRecord(options_.startedAt);
+    AppendLines(own, 0);
+    change.pieces.push_back(std::move(own));
+    runWritten_ = true;
+  } else {
+    // A run is written with its first change, so that starting and ending
+    // the program without keying leaves nothing behind.
+    if (!runWritten_) change.pieces.push_back(RunRecord(options_.startedAt));
+    runWritten_ = true;
+    change.pieces.push_back(std::move(records));
+  }
+  if (tape_ && tape_->Size() > 0) {
+    static const std::uint64_t kLineBytes = LineRecord(TapeLine{}, nullptr).size();
+    change.held = earlierBytes_ + RunRecord(options_.startedAt).size() + tape_->Size() * kLineBytes;
+  }
+  {
+    const std::lock_guard lock(writeMutex_);
+    if (!writeError_.empty()) return;
+    queue_.push_back(std::move(change));
+  }
+  changed_.notify_one();
 }
 
-void KeptTape::Write(std::string records) {
-  if (!fd_ || !writeError_.empty()) return;
+void KeptTape::WaitWritten(bool compaction) {
+  std::unique_lock lock(writeMutex_);
+  if (compaction) {
+    finishWanted_ = true;
+    changed_.notify_one();
+  }
+  written_.wait(lock, [this] { return queue_.empty() && !writing_ && !finishWanted_; });
+}
+
+void KeptTape::WriteWhileOpen() {
+  std::unique_lock lock(writeMutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !queue_.empty() || finishWanted_ || closingWriter_; });
+    if (!queue_.empty()) {
+      Change change = std::move(queue_.front());
+      queue_.pop_front();
+      writing_ = true;
+      // After a failed write nothing more is written: the journal ends
+      // with the last change that was whole.
+      const bool stopped = !writeError_.empty();
+      lock.unlock();
+      if (!stopped) WriteChange(change);
+      change = {};
+      lock.lock();
+      writing_ = false;
+      if (queue_.empty()) written_.notify_all();
+      continue;
+    }
+    // Everything handed over is written: a compaction under way is put in
+    // place when asked for, and before the writer ends.
+    const bool closing = closingWriter_;
+    lock.unlock();
+    PutCompactionInPlace();
+    lock.lock();
+    finishWanted_ = false;
+    written_.notify_all();
+    if (closing) return;
+  }
+}
+
+void KeptTape::WriteChange(Change& change) {
   {
-    // A failed sync is told here, in the change's own path, as a failed
-    // write is.
+    // A failed sync is told here, with the next change, as a failed write
+    // is.
     std::unique_lock lock(syncMutex_);
     if (!syncError_.empty()) {
       std::string why = syncError_;
@@ -475,29 +594,11 @@ void KeptTape::Write(std::string records) {
       return;
     }
   }
-  if (!waiting_.empty()) {
-    // Earlier runs go back in front of this run: its lines kept so far are
-    // emptied where they are and written again, whole, after those runs.
-    // Taken over, not copied: a tape opened from a file brings millions.
-    earlierBytes_ += waiting_.size();
-    std::string all = std::move(waiting_);
-    waiting_.clear();
-    if (runWritten_) all.insert(0, TruncateRecord(0));
-    all += RunRecord(options_.startedAt);
-    AppendLines(all, 0);
-    records = std::move(all);
-    runWritten_ = true;
-  } else if (!runWritten_) {
-    // A run is written with its first change, so that starting and ending
-    // the program without keying leaves nothing behind.
-    records.insert(0, RunRecord(options_.startedAt));
-    runWritten_ = true;
-  }
-  if (!WriteAll(fd_.Get(), records)) {
+  if (!WriteAll(options_.writeFile, fd_.Get(), change.pieces)) {
     StopWriting(SystemError(JournalPath()));
     return;
   }
-  keptBytes_ += records.size();
+  for (const std::string& piece : change.pieces) keptBytes_ += piece.size();
   // Writing on after the journal was removed would keep nothing: the lines
   // would go with the file when the program ends.
   if (struct stat info{}; ::fstat(fd_.Get(), &info) == 0 && info.st_nlink == 0) {
@@ -511,7 +612,22 @@ void KeptTape::Write(std::string records) {
     }
     syncWanted_.notify_one();
   }
-  CompactWhenWorthIt();
+  CompactWhenWorthIt(change.held);
+}
+
+void KeptTape::StopWriting(std::string why) {
+  // A record cut short by the failure is taken off again, so that the next
+  // start reads the journal whole; if even that fails, it reads the sound
+  // part and keeps the rest aside.
+  [[maybe_unused]] const int cut = ::ftruncate(fd_.Get(), static_cast<off_t>(keptBytes_));
+  std::function<void(const std::string&)> told;
+  {
+    const std::lock_guard lock(writeMutex_);
+    if (!writeError_.empty()) return;
+    writeError_ = why;
+    told = writeStopped_;
+  }
+  if (told) told(why);
 }
 
 }  // namespace zumivo

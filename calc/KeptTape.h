@@ -2,21 +2,27 @@
 // writes every change to the live tape to the journal as it happens (see
 // TapeJournal.h for the format).
 //
-// Each change is one write(2) in the key's own path: once it returns the
-// kernel has the bytes, so a crash, SIGKILL or the display server going
-// away loses nothing.  A thread of the journal's own then calls fdatasync
-// as soon as there is something new, so that a power cut loses at most the
-// lines keyed during the last sync (a few milliseconds: the line being
-// written).  The sync stays out of the key's path because it can take 5 ms
-// on a busy disk and far longer on a spinning one (bench/journal_bench.cpp
-// measures both ways); the write alone costs the key some microseconds.
+// Each change is handed to a thread of the journal's own, the writer, which
+// writes it with one writev(2), in the order the changes came: the key's own
+// path only makes the records and moves them over, so that keeping a tape
+// opened from a file (85 MB of records for five million lines) does not
+// hold the window.  Once the writer's write returns the kernel has the
+// bytes, so a crash, SIGKILL or the display server going away loses nothing
+// written, and never part of a record.  A second thread then calls
+// fdatasync as soon as there is something new, so that a power cut loses
+// at most the lines keyed during the last sync (a few milliseconds: the
+// line being written).  The sync stays out of the writer's way because it
+// can take 5 ms on a busy disk and far longer on a spinning one
+// (bench/journal_bench.cpp measures both ways).
 #pragma once
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -52,6 +58,9 @@ struct KeptTapeOptions {
   // each returning 0 when done.
   std::function<int(int fd)> syncFile = ::fdatasync;
   std::function<int(int fd)> syncFolder = ::fsync;
+  // How the writer writes the journal's records: writev(2), returning how
+  // many bytes it wrote or -1 (errno set).
+  std::function<ssize_t(int fd, const iovec* pieces, int count)> writeFile = ::writev;
   // Told after each step of a compaction (at start or while running), so
   // that a test can end the program there.
   std::function<void(CompactionStep)> compactionStep;
@@ -102,25 +111,30 @@ class KeptTape final : private TapeObserver {
   // opened) are kept again, in front of this run's lines.  They are written
   // with the tape's next change and in the same write as this run's lines,
   // so that no crash finds the one without the other: undoing a clear
-  // brings the cleared lines back right after; KeepNow writes them at once.
+  // brings the cleared lines back right after; KeepSoon hands them to the
+  // writer at once, KeepNow writes them at once.
   void KeepEarlierRuns(const std::vector<KeptRun>& runs) { KeepEarlierRecords(RecordsOf(runs)); }
   // The same with the runs' records made beforehand (RecordsOf), which a
   // large tape opened from a file has made in the background.
   void KeepEarlierRecords(std::string records);
   static std::string RecordsOf(const std::vector<KeptRun>& runs);
+  // The earlier runs waiting are handed to the writer now; returns at once.
+  void KeepSoon();
+  // Everything handed over so far, and the earlier runs waiting, written
+  // when this returns.
   void KeepNow();
   // Why writing stopped ("" while every change was kept): a write or its
-  // sync failed.
-  const std::string& WriteError() const { return writeError_; }
-  // told(why) is called once, in the change's own path, when a write fails
+  // sync failed.  Known once the failing write was tried (KeepNow).
+  std::string WriteError() const;
+  // told(why) is called once, on the writer's thread, when a write fails
   // (a full disk, the file system gone read-only or away, the journal
-  // removed) and keeping stops; the tape itself goes on.
-  void OnWriteStopped(std::function<void(const std::string&)> told) {
-    writeStopped_ = std::move(told);
-  }
+  // removed) and keeping stops; nothing handed over after it is written,
+  // and the tape itself goes on.
+  void OnWriteStopped(std::function<void(const std::string&)> told);
   std::string JournalPath() const { return folder_ + "/" + kFileName; }
-  // A compaction under way in the background is waited for and put in
-  // place now (otherwise the next change does it).
+  // Everything handed over is written, and a compaction under way in the
+  // background is waited for and put in place now (otherwise the write
+  // after it is done does it).
   void FinishCompaction();
 
  private:
@@ -129,8 +143,23 @@ class KeptTape final : private TapeObserver {
   void NoteChanged(std::size_t line) override;
   void Cleared() override;
   void AppendLines(std::string& records, std::size_t from) const;
+  // Hands records to the writer, after the earlier runs waiting and this
+  // run's record when they are due.
   void Write(std::string records);
+  // One change as the writer writes it: its pieces in one writev(2), and
+  // what the tape holds then in a fresh journal (0: no compaction wanted).
+  struct Change {
+    std::vector<std::string> pieces;
+    std::uint64_t held = 0;
+  };
+  // The writer: writes the changes handed over, in order, until closed,
+  // then puts a compaction under way in place.
+  void WriteWhileOpen();
+  void WriteChange(Change& change);
   void StopWriting(std::string why);
+  // Waits until the writer has written everything handed over so far and,
+  // when compaction, put a compaction under way in place.
+  void WaitWritten(bool compaction);
   void SyncWhileOpen();
   RestoredTape Restore();
   bool ReadJournalInto(RestoredTape& restored, bool& newer, bool putAside);
@@ -143,11 +172,13 @@ class KeptTape final : private TapeObserver {
   void Step(CompactionStep step) const {
     if (options_.compactionStep) options_.compactionStep(step);
   }
-  // While running: once replaced and cleared lines make the journal more
-  // than twice what a fresh one of the same tape would take, a thread
-  // rewrites what was written so far; the change after it is done copies
-  // over what came meanwhile and puts the new journal in place.
-  void CompactWhenWorthIt();
+  // While running, on the writer's thread after each write: once replaced
+  // and cleared lines make the journal more than twice what a fresh one of
+  // the same tape would take (held), a thread rewrites what was written so
+  // far; the writer, after the write that finds it done, copies over what
+  // it wrote meanwhile and puts the new journal in place.
+  void CompactWhenWorthIt(std::uint64_t held);
+  void PutCompactionInPlace();
   struct Compacted {
     UniqueFd file;           // the .new file, synced; empty: nothing to put in place
     std::uint64_t from = 0;  // the old journal's bytes it stands for
@@ -158,13 +189,28 @@ class KeptTape final : private TapeObserver {
   std::string folder_;
   KeptTapeOptions options_;
   UniqueFd folderFd_;
+  // The journal: written, and replaced by a compaction, on the writer's
+  // thread only once it runs; read by the syncer under syncMutex_.
   UniqueFd fd_;
-  bool runWritten_ = false;
+  // The window's side (the thread that changes the tape):
+  std::atomic<bool> keeping_{false};  // Open made the journal ready and the writer runs
+  bool runWritten_ = false;           // this run's record handed over
   Tape* tape_ = nullptr;
-  std::uint64_t keptBytes_ = 0;  // the journal's size after the last whole write
-  std::string waiting_;          // earlier runs' records, to go before this run's lines
-  std::string writeError_;
+  std::string waiting_;             // earlier runs' records, to go before this run's lines
+  std::uint64_t earlierBytes_ = 0;  // what the earlier runs take in a fresh journal
+  // Handed over to the writer, under writeMutex_.
+  mutable std::mutex writeMutex_;
+  std::condition_variable changed_;  // a change queued, closing or a finish asked for
+  std::condition_variable written_;  // the queue worked through
+  std::deque<Change> queue_;
+  bool writing_ = false;        // the writer has taken a change and not yet written it
+  bool finishWanted_ = false;   // a compaction to be put in place once the queue is empty
+  bool closingWriter_ = false;  // the queue is worked through, then the writer ends
+  std::string writeError_;      // set once, by the writer
   std::function<void(const std::string&)> writeStopped_;
+  std::thread writer_;
+  // The writer's own:
+  std::uint64_t keptBytes_ = 0;  // the journal's size on disk after the last whole write
   // The background sync: set when a write awaits its fdatasync.
   std::mutex syncMutex_;
   std::condition_variable syncWanted_;
@@ -174,8 +220,7 @@ class KeptTape final : private TapeObserver {
   bool syncing_ = false;   // the syncer is syncing fd_, which stays open meanwhile
   std::condition_variable syncIdle_;
   std::thread syncer_;
-  // The compaction while running.
-  std::uint64_t earlierBytes_ = 0;       // what the earlier runs take in a fresh journal
+  // The compaction while running, started and put in place by the writer.
   std::uint64_t compactAgainAbove_ = 0;  // after one that was not worth it
   std::thread compactor_;
   std::atomic<bool> compacted_{false};

@@ -480,8 +480,8 @@ void TForm1::KeepTape(const QString& folder) {
   zumivo::KeptTapeOptions options;
   options.startedAt = QDateTime::currentSecsSinceEpoch();
   keptTape_ = std::make_unique<zumivo::KeptTape>(folder.toStdString(), options);
-  // A failed write comes in the middle of a key or a command: the notice
-  // waits until that is done.
+  // A failed write is told on the journal's writer thread: the notice is
+  // shown on the window's, once the key or command under way is done.
   keptTape_->OnWriteStopped([this](const std::string& why) {
     QMetaObject::invokeMethod(
         this, [this, why = QString::fromStdString(why)] { ReportKeepingStopped(why); },
@@ -707,7 +707,7 @@ bool TForm1::ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std:
   const int firstRow = tapeHistory_->rowCount();
   if (keptTape_) {
     keptTape_->KeepEarlierRecords(std::move(records));
-    keptTape_->KeepNow();
+    keptTape_->KeepSoon();
   }
   for (zumivo::KeptRun& run : opened.runs) {
     const QString label = QString::fromStdString(run.label);

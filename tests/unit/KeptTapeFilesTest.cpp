@@ -289,6 +289,7 @@ TEST_F(KeptTapeFiles, ASecondRunningCopySaysItKeepsNothing) {
   first.Open();
   first.Follow(tape);
   tape.Append(3, TapeMark::Add);
+  first.KeepNow();
   KeptTape second(folder_, At(200));
   const RestoredTape restored = second.Open();
   EXPECT_EQ(restored.notKept, NotKept::AnotherCopy);
@@ -361,17 +362,22 @@ TEST_F(KeptTapeFiles, EachWriteIsSyncedAndAFailedSyncIsTold) {
   kept.OnWriteStopped([&](const std::string& why) { told.push_back(why); });
   kept.Follow(tape);
   tape.Append(1, TapeMark::Add);
+  kept.KeepNow();
   watch.WaitFor(static_cast<off_t>(fs::file_size(Journal())));
   tape.Append(2, TapeMark::Add);
+  kept.KeepNow();
   watch.WaitFor(static_cast<off_t>(fs::file_size(Journal())));
   watch.Fail();
   tape.Append(3, TapeMark::Add);
+  kept.KeepNow();
   watch.WaitFor(static_cast<off_t>(fs::file_size(Journal())));
   // Told with a later change: the one after the failed sync, or, when its
   // write came first, the one after that write's own sync.
   tape.Append(4, TapeMark::Add);
+  kept.KeepNow();
   watch.WaitFor(static_cast<off_t>(fs::file_size(Journal())));
   tape.Append(5, TapeMark::Add);
+  kept.KeepNow();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find(SystemErrorText(EIO)), std::string::npos) << told[0];
   EXPECT_EQ(kept.WriteError(), told[0]);
@@ -567,6 +573,7 @@ TEST_F(KeptTapeFiles, ACompactionWhileRunningEndedAtAnyStepRestoresTheWholeTape)
       kept.Follow(tape);
       key(tape);
       keyMeanwhile(tape);
+      kept.KeepNow();  // on disk before the compaction goes on and ends
       {
         const std::lock_guard lock(mutex);
         keyed = true;

@@ -268,9 +268,11 @@ class KeptTapeFolder : public ::testing::Test {
     folder_ = root_ + "/state/zumivo";
   }
   void TearDown() override { fs::remove_all(root_); }
-  // What the next start would restore, read while this run still writes
-  // (as after a crash: nothing closed, nothing flushed beyond write(2)).
-  std::string Kept() const {
+  // What the next start would restore once kept has written what it was
+  // handed, read while this run still writes (as after a crash: nothing
+  // closed, nothing flushed beyond write(2)).
+  std::string Kept(KeptTape& running) const {
+    running.KeepNow();
     const KeptJournal kept = ReadJournal(ReadFile(Journal()));
     return kept.damage + Show(kept.runs);
   }
@@ -333,6 +335,7 @@ TEST_F(KeptTapeFolder, EachRunsLinesComeBackInTheNextRunPrivateToTheUser) {
   // Cleared: nothing of any run comes back.
   kept.Follow(tape);
   tape.Clear();
+  kept.KeepNow();
   KeptTape next(folder_, At(500));
   EXPECT_TRUE(next.Open().runs.empty());
 }
@@ -389,6 +392,7 @@ TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
   EXPECT_FALSE(fs::exists(Journal() + ".new"));
   kept.Follow(tape);
   tape.Append(1, TapeMark::Add);
+  kept.KeepNow();
   KeptTape next(folder_, At(300));
   EXPECT_EQ(Show(next.Open().runs), "@100 | 4045000000000000 +\n@200 | 3ff0000000000000 +\n");
 }
@@ -399,6 +403,7 @@ TEST_F(KeptTapeFolder, ASecondRunningCopyShowsTheHistoryButKeepsNothing) {
   first.Open();
   first.Follow(tape);
   tape.Append(3, TapeMark::Add);
+  first.KeepNow();
   Tape other;
   KeptTape second(folder_, At(200));
   const RestoredTape restored = second.Open();
@@ -407,6 +412,7 @@ TEST_F(KeptTapeFolder, ASecondRunningCopyShowsTheHistoryButKeepsNothing) {
   second.Follow(other);
   other.Append(9, TapeMark::Add);
   tape.Append(4, TapeMark::Add);
+  first.KeepNow();
   KeptTape third(folder_, At(300));
   EXPECT_EQ(Show(third.Open().runs), "@100 | 4008000000000000 + | 4010000000000000 +\n");
 }
@@ -441,20 +447,20 @@ TEST_F(KeptTapeFolder, AnUndoneClearKeepsTheEarlierRunsAgain) {
     tape.Append(3, TapeMark::Add);
     tape.Append(4, TapeMark::Add);
     Tape::Contents cleared = tape.TakeContents();
-    EXPECT_EQ(Kept(), "");
+    EXPECT_EQ(Kept(kept), "");
     if (c.keyAfterClear) tape.Append(5, TapeMark::Add);
     if (c.clearTwice) {
       kept.KeepEarlierRuns(history);
       tape.PrependContents(std::move(cleared));
       cleared = tape.TakeContents();
-      EXPECT_EQ(Kept(), "");
+      EXPECT_EQ(Kept(kept), "");
     }
     kept.KeepEarlierRuns(history);
     tape.PrependContents(std::move(cleared));
-    EXPECT_EQ(Kept(), c.kept);
+    EXPECT_EQ(Kept(kept), c.kept);
     // This run goes on after the runs put back.
     tape.Append(6, TapeMark::Add);
-    EXPECT_EQ(Kept(), c.kept.substr(0, c.kept.size() - 1) + " | 4018000000000000 +\n");
+    EXPECT_EQ(Kept(kept), c.kept.substr(0, c.kept.size() - 1) + " | 4018000000000000 +\n");
   }
 }
 
@@ -471,12 +477,12 @@ TEST_F(KeptTapeFolder, AnOpenedTapeIsKeptWithItsLabel) {
       150, {{7, TapeMark::Add}, {7, TapeMark::Total}}, {{0, {"家賃", false, 0, {}}}}, "day.txt"};
   kept.KeepEarlierRuns({opened});
   kept.KeepNow();
-  EXPECT_EQ(Kept(),
+  EXPECT_EQ(Kept(kept),
             "@100 | 3ff0000000000000 +\n"
             "@150[day.txt] | 401c000000000000 + n=家賃 | 401c000000000000 ◇\n"
             "@200 | 4008000000000000 +\n");
   kept.KeepNow();  // nothing waits: nothing written twice
-  EXPECT_EQ(Kept(),
+  EXPECT_EQ(Kept(kept),
             "@100 | 3ff0000000000000 +\n"
             "@150[day.txt] | 401c000000000000 + n=家賃 | 401c000000000000 ◇\n"
             "@200 | 4008000000000000 +\n");
@@ -502,6 +508,7 @@ TEST_F(KeptTapeFolder, AFailedWriteIsToldOnceAndLeavesTheJournalWhole) {
     kept.OnWriteStopped([&](const std::string& why) { told.push_back(why); });
     kept.Follow(tape);
     tape.Append(1, TapeMark::Add);  // the run and its first line
+    kept.KeepNow();
     const auto before = fs::file_size(folder + "/" + KeptTape::kFileName);
     std::string filler;
     {
@@ -516,6 +523,7 @@ TEST_F(KeptTapeFolder, AFailedWriteIsToldOnceAndLeavesTheJournalWhole) {
       }
       // Past the file system's block the journal already has.
       for (int i = 2; i <= 400; ++i) tape.Append(i, TapeMark::Add);
+      kept.KeepNow();
     }
     if (way == Way::FullDisk) fs::remove(std::string(fullDisk) + "/filler");
     ASSERT_EQ(told.size(), 1u);

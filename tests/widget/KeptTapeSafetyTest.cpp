@@ -17,6 +17,7 @@
 #include "KeepingNotice.h"
 #include "KeptTapeForms.h"
 #include "OpenTapeFile.h"
+#include "TapeJournal.h"
 #include "Unit1.h"
 #include "WindowScript.h"
 
@@ -173,6 +174,15 @@ void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
   const int height = form->height();
   const QRect display = form->Memo1->geometry();
   QFile journal(Folder() + QStringLiteral("/tape.journal"));
+  // The journal's writer has both lines on disk before the limit is set
+  // just past them.
+  const auto keptLines = [&] {
+    if (!journal.open(QIODevice::ReadOnly)) return std::size_t{0};
+    const zumivo::KeptJournal kept = zumivo::ReadJournal(journal.readAll().toStdString());
+    journal.close();
+    return kept.runs.empty() ? std::size_t{0} : kept.runs.back().lines.size();
+  };
+  QTRY_COMPARE(keptLines(), std::size_t{2});
   {
     FileSizeLimit limit(static_cast<rlim_t>(journal.size()) + 20);
     Type(*form, "3 + 4 + 5 +");

@@ -191,6 +191,7 @@ void ReasonTextsTest::CollectKeepNotices() {
     first.Follow(tape);
     fs::remove(shared + "/tape.journal");
     tape.Append(1, TapeMark::Add);
+    first.KeepNow();
     QVERIFY(!first.WriteError().empty());
     Collect(QStringLiteral("removed"), NotKeepingText(NotKept::CannotWrite) + u'\n' +
                                            DetailsText(QString::fromStdString(first.WriteError())));
