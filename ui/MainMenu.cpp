@@ -86,6 +86,7 @@ void WireBookkeeperMenu(TForm1& form) {
     });
   Wire(form, *form.Calculate1.taxRate, [](TForm1& f) { f.TaxRate1Click(); });
   Wire(form, *form.Calculate1.itemCount, [](TForm1& f) { f.ItemCount1Click(); });
+  Wire(form, *form.Calculate1.keyStrip, [](TForm1& f) { f.KeyStrip1Click(); });
   for (QAction* choice : form.Calculate1.roundingChoices)
     Wire(form, *choice, [](TForm1& f) { f.Rounding1Click(); });
 }

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,6 +21,7 @@
 #include "Identity.h"
 #include "JapaneseFont.h"
 #include "KeepingNotice.h"
+#include "KeyStrip.h"
 #include "MainMenu.h"
 #include "MathErrors.h"
 #include "ModalBox.h"
@@ -47,7 +49,8 @@ TForm1::TForm1(const zumivo::Separators& separators, QWidget* parent)
                             *TapeList1, *TapeEditor1, *Tape1, *KeepingNotice1, *TapeFileProgress1});
   connect(tapeFiles_.get(), &zumivo::TapeFiles::Restored, this, &TForm1::TapeRestored);
   connect(tapeFiles_.get(), &zumivo::TapeFiles::Opened, this, &TForm1::TapeFileOpened);
-  resize(kClientSize.width(), MainMenu1->sizeHint().height() + kClientSize.height());
+  resize(kClientSize.width(),
+         MainMenu1->sizeHint().height() + kClientSize.height() + StripHeight());
   FitDisplayWidth();
   move(kWindowPosition);
 }
@@ -69,14 +72,15 @@ void TForm1::FitDisplayWidth() {
 
 // The window is never narrower than what shows the display's widest number
 // in full, nor, while the tape shows, than what shows its widest amount and
-// mark in full (with the panel's margins); nor lower than the display.
+// mark in full (with the panel's margins); nor lower than the display; nor,
+// while キー列 shows, narrower or lower than what shows its buttons whole.
 void TForm1::FitMinimumSize() {
   int least = kClientSize.width() + Memo1->width() - kMemo1Geometry.width();
-  if (TapeList1->isVisibleTo(this)) {
-    const int margins = kClientSize.width() - kTapeGeometry.width();
+  const int margins = kClientSize.width() - kTapeGeometry.width();
+  if (TapeList1->isVisibleTo(this))
     least = std::max(least, TapeList1->MinimumWidthForAmounts() + margins);
-  }
-  setMinimumSize(least, MainMenu1->sizeHint().height() + kClientSize.height());
+  if (KeyStrip1->isVisibleTo(this)) least = std::max(least, KeyStrip1->LeastWidth() + margins);
+  setMinimumSize(least, MainMenu1->sizeHint().height() + kClientSize.height() + StripHeight());
   if (width() < least) resize(least, height());
 }
 
@@ -90,6 +94,8 @@ void TForm1::BuildSettings() {
   for (QAction* choice : Calculate1.roundingChoices)
     choice->setChecked(static_cast<zumivo::Rounding>(choice->data().toInt()) == stored.rounding);
   Calculate1.itemCount->setChecked(stored.itemCount);
+  Calculate1.keyStrip->setChecked(zumivo::LoadKeyStripShown());
+  KeyStrip1->setVisible(Calculate1.keyStrip->isChecked());
   zumivo::CalculatorOptions options = stored;
   options.repeat = Repeat1->isChecked();
   calculator_.SetOptions(options);
@@ -163,24 +169,42 @@ void TForm1::BuildControls() {
   connect(Button1, &QPushButton::clicked, this,
           [this] { zumivo::ReportFailures(this, [&] { Button1Click(); }); });
 
+  // Hidden until キー列 is checked; shown, its buttons follow the Total
+  // button in the Tab cycle.
+  KeyStrip1 = new zumivo::KeyStrip(Calculate1.commands, client);
+  KeyStrip1->hide();
   setTabOrder(Memo1, Button1);
+  QWidget* before = Button1;
+  for (QWidget* key : KeyStrip1->Buttons()) {
+    setTabOrder(before, key);
+    before = key;
+  }
   Memo1->setFocus(Qt::OtherFocusReason);
 }
 
-// The panel fills the window below the display and the button, with the
+// The strip, then the panel, below the display and the button with the
 // layout's margins: a taller or wider window shows more of the tape.
-void TForm1::PlaceTape() {
+void TForm1::PlaceStripAndTape() {
   const int right = kClientSize.width() - kTapeGeometry.right() - 1;
   const int bottom = kClientSize.height() + kTapeGrowth - kTapeGeometry.bottom() - 1;
   const QSize client = centralWidget()->size();
-  TapeList1->setGeometry(kTapeGeometry.left(), kTapeGeometry.top(),
-                         std::max(0, client.width() - kTapeGeometry.left() - right),
-                         std::max(0, client.height() - kTapeGeometry.top() - bottom));
+  const int width = std::max(0, client.width() - kTapeGeometry.left() - right);
+  KeyStrip1->setGeometry(kTapeGeometry.left(), kClientSize.height(), width,
+                         KeyStrip1->RowsHeight());
+  const int top = kTapeGeometry.top() + StripHeight();
+  TapeList1->setGeometry(kTapeGeometry.left(), top, width,
+                         std::max(0, client.height() - top - bottom));
+}
+
+// The strip's rows, and below them the margin the display has below it.
+int TForm1::StripHeight() const {
+  if (!KeyStrip1->isVisibleTo(this)) return 0;
+  return KeyStrip1->RowsHeight() + kClientSize.height() - kMemo1Geometry.bottom() - 1;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  PlaceTape();
+  PlaceStripAndTape();
   // Where no window manager holds the window to its minimum (an X server
   // without one), the window takes it back.
   if (width() < minimumWidth() || height() < minimumHeight())
@@ -207,9 +231,9 @@ void TForm1::BuildTape() {
       QStringLiteral("入力した金額、演算と合計の記録。新しい行が下に付きます。"));
   TapeList1->hide();
 
-  // Shown, it comes after the Total button in the Tab cycle; Escape in it
-  // hands the keyboard back to the display.
-  setTabOrder(Button1, TapeList1);
+  // Shown, it comes after the Total button and キー列 in the Tab cycle;
+  // Escape in it hands the keyboard back to the display.
+  setTabOrder(KeyStrip1->Buttons().last(), TapeList1);
   setTabOrder(TapeList1, Memo1);
   connect(TapeList1, &zumivo::TapePanel::Left, this,
           [this] { Memo1->setFocus(Qt::OtherFocusReason); });
@@ -301,6 +325,19 @@ void TForm1::ItemCount1Click() {
 
 void TForm1::Rounding1Click() {
   ApplySettings();
+}
+
+// The window grows downward by the strip's height (a maximised one keeps
+// its size and the tape gives the room), and shrinks back when it goes.
+void TForm1::KeyStrip1Click() {
+  const bool show = Calculate1.keyStrip->isChecked();
+  zumivo::StoreKeyStripShown(show);
+  if (show == KeyStrip1->isVisibleTo(this)) return;
+  const int before = height() - StripHeight();
+  KeyStrip1->setVisible(show);
+  FitMinimumSize();
+  if (!isMaximized() && !isFullScreen()) resize(width(), before + StripHeight());
+  PlaceStripAndTape();
 }
 
 void TForm1::ShowRegisters() {

@@ -28,6 +28,7 @@ class QPrinter;
 
 namespace zumivo {
 class KeepingNotice;
+class KeyStrip;
 class TapeFileProgress;
 }  // namespace zumivo
 
@@ -71,6 +72,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // 「M」「G」 beside the menu while the memory or the grand total holds
   // something.
   QLabel* Registers1;
+  // キー列: the commands as buttons under the display, while Calculate1's
+  // keyStrip item is checked.
+  zumivo::KeyStrip* KeyStrip1;
   QMenu* TapePopup1;  // the panel's context menu: the tape commands, then the line commands
   zumivo::TapePanel* TapeList1;
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
@@ -96,6 +100,7 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void TaxRate1Click();
   void ItemCount1Click();
   void Rounding1Click();
+  void KeyStrip1Click();
   void Tape1Click();
 
   // 保存, 開く, 印刷 of the tape and the kept tape; the form's own calls
@@ -135,7 +140,11 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void PlaceTape();
+  // The strip and the panel fill the window's width below the display and
+  // the button, the panel its height.
+  void PlaceStripAndTape();
+  // What the shown strip adds to the window's height.
+  int StripHeight() const;
   void BuildControls();
   void BuildTape();
   // The notice and the tape file's progress, in the status bar.
