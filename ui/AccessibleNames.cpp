@@ -146,4 +146,9 @@ void NameMenuItemForReaders(QAction& item, const QString& name) {
   (void)installed;
 }
 
+QString NameForReaders(const QAction& item) {
+  const QVariant name = item.property(kNameProperty);
+  return name.isValid() ? name.toString() : item.text();
+}
+
 }  // namespace zumivo

@@ -20,5 +20,7 @@ void QuietOperatorsIn(QWidget& display);
 // A menu item read by a screen reader as name, whatever its caption (the
 // 小数点 items "F", "0", "2"... are read as what they choose).
 void NameMenuItemForReaders(QAction& item, const QString& name);
+// What a screen reader says for item: that name, or else its caption.
+QString NameForReaders(const QAction& item);
 
 }  // namespace zumivo

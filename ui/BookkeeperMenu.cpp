@@ -62,6 +62,7 @@ QList<QKeySequence> BookkeeperMenu::Shortcuts() const {
   all.append(taxRate->shortcut());
   all.append(itemCount->shortcut());
   for (const QAction* item : roundingChoices) all.append(item->shortcut());
+  all.append(keyStrip->shortcut());
   return all;
 }
 
@@ -99,6 +100,9 @@ BookkeeperMenu AddBookkeeperMenu(QMenuBar& bar) {
     group->addAction(choice);
     built.roundingChoices.append(choice);
   }
+  built.menu->addSeparator();
+  built.keyStrip = AddItem(*built.menu, "キー列", "Keys1", QKeySequence(kCtrlShift | Qt::Key_B));
+  built.keyStrip->setCheckable(true);
   return built;
 }
 

@@ -24,6 +24,7 @@ struct BookkeeperMenu {
   QMenu* rounding = nullptr;     // 端数処理
   // 表示のみ, 四捨五入, 切り上げ, 切り捨て: one checked, its Rounding in data().
   QList<QAction*> roundingChoices;
+  QAction* keyStrip = nullptr;  // キー列, checkable: the commands as buttons under the display
 
   // Every shortcut of the menu, for the display to let through.
   QList<QKeySequence> Shortcuts() const;

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <cmath>
+#include <memory>
 
 #include "TaxRate.h"
 
@@ -13,6 +14,7 @@ const QString kDecimals = QStringLiteral("Decimals");
 const QString kRounding = QStringLiteral("Rounding");
 const QString kItemCount = QStringLiteral("ItemCount");
 const QString kTaxRate = QStringLiteral("TaxRate");
+const QString kKeyStrip = QStringLiteral("KeyStrip");
 
 // 端数処理 as kept: a word each, so that the file reads as the menu does.
 constexpr std::pair<Rounding, const char*> kRoundingWords[] = {{Rounding::NoRounding, "none"},
@@ -26,12 +28,18 @@ QString DecimalsWord(Decimals d) {
   return QString::number(static_cast<int>(d));
 }
 
+// The file the header names, the same for every value read and written.
+std::unique_ptr<QSettings> OpenStore() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                     QStringLiteral("Zumivo"), QStringLiteral("Zumivo"));
+}
+
 }  // namespace
 
 CalculatorOptions LoadStoredSettings() {
   CalculatorOptions options;
-  QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zumivo"),
-                  QStringLiteral("Zumivo"));
+  const auto opened = OpenStore();
+  QSettings& store = *opened;
   options.numberRow = store.value(kNumberRow, false).toBool();
   // "F", "A" or the number of decimals; anything else is the default.
   const QString decimals = store.value(kDecimals, QStringLiteral("F")).toString();
@@ -50,14 +58,22 @@ CalculatorOptions LoadStoredSettings() {
 }
 
 void StoreSettings(const CalculatorOptions& options) {
-  QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zumivo"),
-                  QStringLiteral("Zumivo"));
+  const auto opened = OpenStore();
+  QSettings& store = *opened;
   store.setValue(kNumberRow, options.numberRow);
   store.setValue(kDecimals, DecimalsWord(options.decimals));
   for (const auto& [mode, word] : kRoundingWords)
     if (options.rounding == mode) store.setValue(kRounding, QLatin1String(word));
   store.setValue(kItemCount, options.itemCount);
   store.setValue(kTaxRate, options.taxRate);
+}
+
+bool LoadKeyStripShown() {
+  return OpenStore()->value(kKeyStrip, false).toBool();
+}
+
+void StoreKeyStripShown(bool shown) {
+  OpenStore()->setValue(kKeyStrip, shown);
 }
 
 }  // namespace zumivo

@@ -12,4 +12,8 @@ namespace zumivo {
 CalculatorOptions LoadStoredSettings();
 void StoreSettings(const CalculatorOptions& options);
 
+// Whether the window shows キー列 (hidden unless the user chose it).
+bool LoadKeyStripShown();
+void StoreKeyStripShown(bool shown);
+
 }  // namespace zumivo

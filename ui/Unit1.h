@@ -5,16 +5,14 @@
 #pragma once
 
 #include <QMainWindow>
-#include <future>
 #include <memory>
 
 #include "BookkeeperMenu.h"
 #include "Calculator.h"
 #include "CalculatorWindow.h"
 #include "DisplayMemo.h"
-#include "KeptTape.h"
 #include "TapeEditor.h"
-#include "TapeFileText.h"
+#include "TapeFiles.h"
 #include "TapeHistoryModel.h"
 #include "TapeModel.h"
 #include "TapePanel.h"
@@ -30,7 +28,7 @@ class QPrinter;
 
 namespace zumivo {
 class KeepingNotice;
-class TapeFileLoader;
+class KeyStrip;
 class TapeFileProgress;
 }  // namespace zumivo
 
@@ -59,7 +57,8 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   QAction* NumberRow1;
   QMenu* Decimals1;
   QList<QAction*> DecimalChoices;
-  // The tape: its commands, then the item that shows and hides the panel.
+  // The tape: its commands (TapeFiles1's), then the item that shows and
+  // hides the panel.
   QAction* N3;
   QAction* TapeCopy1;
   QAction* TapeSave1;
@@ -73,6 +72,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // 「M」「G」 beside the menu while the memory or the grand total holds
   // something.
   QLabel* Registers1;
+  // キー列: the commands as buttons under the display, while Calculate1's
+  // keyStrip item is checked.
+  zumivo::KeyStrip* KeyStrip1;
   QMenu* TapePopup1;  // the panel's context menu: the tape commands, then the line commands
   zumivo::TapePanel* TapeList1;
   // 訂正..., 削除, メモ..., 元に戻す, やり直し on the panel's lines.
@@ -98,39 +100,22 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void TaxRate1Click();
   void ItemCount1Click();
   void Rounding1Click();
+  void KeyStrip1Click();
   void Tape1Click();
-  void TapeCopy1Click();
-  void TapeSave1Click();
-  void TapeOpen1Click();
-  void TapePrint1Click();
-  void TapeClear1Click();
 
-  // Writes the tape's text to path; a failure is shown in the error box and
-  // leaves no file behind.  Returns whether it was written.
-  bool SaveTapeTo(const QString& path);
-  // Opens the tape file at path to show it as history above a divider
-  // naming the file.  What is no regular file is refused at once in a box
-  // (false); otherwise the file is read in the background while the window
-  // takes keys, and TapeFileOpened(opened) tells the outcome: a file that is
-  // no whole tape is refused in a box and changes nothing, figures that do
-  // not add up are listed in a box, 中止 leaves the tape as it was.
-  bool OpenTapeFrom(const QString& path);
-  bool IsOpeningTapeFile() const;
-  // Paints the whole tape (history and live) on printer: what the print
-  // dialog's preview, its printers and its PDF file get.
-  void PrintTapeOn(QPrinter& printer) const;
-  // The rows PrintTapeOn prints, read from the tape as they are painted:
-  // valid while the tape is unchanged.
-  zumivo::TapeRowsToPrint RowsToPrint() const;
+  // 保存, 開く, 印刷 of the tape and the kept tape; the form's own calls
+  // below go to it as they are, for main and the tests.
+  zumivo::TapeFiles& TapeFiles1() { return *tapeFiles_; }
+  bool SaveTapeTo(const QString& path) { return tapeFiles_->SaveTapeTo(path); }
+  bool OpenTapeFrom(const QString& path) { return tapeFiles_->OpenTapeFrom(path); }
+  bool IsOpeningTapeFile() const { return tapeFiles_->IsOpeningTapeFile(); }
+  void PrintTapeOn(QPrinter& printer) const { tapeFiles_->PrintTapeOn(printer); }
+  zumivo::TapeRowsToPrint RowsToPrint() const { return tapeFiles_->RowsToPrint(); }
+  void KeepTape(const QString& folder) { tapeFiles_->KeepTape(folder); }
+  bool IsTapeRestored() const { return tapeFiles_->IsTapeRestored(); }
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
   // The earlier runs shown above the live tape.
   const zumivo::TapeHistoryModel& TapeHistory() const { return *tapeHistory_; }
-  // Shows the tape kept in folder as history and keeps this run's tape there
-  // from now on.  The kept tape is read in the background: TapeRestored()
-  // is emitted once it is shown; a damaged kept tape, or one that cannot be
-  // kept, is then reported on KeepingNotice1.
-  void KeepTape(const QString& folder);
-  bool IsTapeRestored() const { return tapeRestored_; }
 
  signals:
   void TapeRestored();
@@ -155,29 +140,18 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void PlaceTape();
-  void BuildMenu();
+  // The strip and the panel fill the window's width below the display and
+  // the button, the panel its height.
+  void PlaceStripAndTape();
+  // What the shown strip adds to the window's height.
+  int StripHeight() const;
   void BuildControls();
   void BuildTape();
-  // Shows the kept tape once it is read; called early (waiting for the
-  // reading) by the commands that change the history, so that they change
-  // it whole and are kept.
-  void FinishRestoring();
-  void ShowRestoredTape(zumivo::RestoredTape restored);
-  // Tells the user, on the notice, that this run's tape is no longer kept.
-  void ReportKeepingStopped(const QString& why);
-  void BuildKeepingNotice();
+  // The notice and the tape file's progress, in the status bar.
+  void BuildStatusBar();
   // The status bar shows while the notice or the progress does, and the
   // window grows by its height.
   void FitStatusBar();
-  void BuildTapeFileLoading();
-  // The tape file read in the background, shown above the live tape.
-  bool ShowOpenedTape(const QString& path, zumivo::OpenedTape opened, std::string records);
-  bool RefuseTapeFile(const QString& path, const QString& why);
-  // What the panel shows, as text: the history, then the live tape.
-  QString TapeText() const;
-  // The same as a tape file: every line's exact amount, note and dividers.
-  QString TapeFileText() const;
   void BuildSettings();
   void ShowRegisters();
   // The settings as the menu shows them, handed to the calculator, the tape
@@ -185,8 +159,6 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   void ApplySettings();
   void FitDisplayWidth();
   void FitMinimumSize();
-  // Connects a menu item to its handler inside the failure report.
-  void Wire(QAction* item, void (TForm1::*handler)());
 
   zumivo::Calculator calculator_;
   // Goes before the calculator whose tape it reads; the panel lets go of it
@@ -196,10 +168,6 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   // The history, then the live tape: what the panel shows.
   QConcatenateTablesProxyModel* tapeShown_ = nullptr;
   // Follows the calculator's tape, so it goes first.
-  std::unique_ptr<zumivo::KeptTape> keptTape_;
-  std::future<zumivo::RestoredTape> restoring_;
-  bool tapeRestored_ = false;
-  zumivo::TapeFileLoader* tapeFileLoader_ = nullptr;
-  QString openingPath_;
+  std::unique_ptr<zumivo::TapeFiles> tapeFiles_;
   int tapeGrowth_ = 0;  // what showing the tape added to the window's height
 };
