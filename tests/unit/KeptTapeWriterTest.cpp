@@ -270,5 +270,31 @@ TEST_F(KeptTapeWriter, ACompactionWithChangesQueuedMeanwhileKeepsEveryLine) {
   EXPECT_EQ(Amounts(restored.runs), Amounts(tape));
 }
 
+// A compaction while running whose rename cannot reach the disk with its
+// folder: told once, as a failed write is, and nothing more is written.
+TEST_F(KeptTapeWriter, AFailedFolderSyncOfACompactionWhileRunningIsTold) {
+  KeptTapeOptions options = At(200);
+  options.compactAbove = 1000;
+  std::atomic<int> folderSyncs{0};
+  options.syncFolder = [&](int) {
+    ++folderSyncs;
+    errno = EIO;
+    return -1;
+  };
+  Tape tape;
+  KeptTape kept(folder_, options);
+  ASSERT_EQ(kept.Open().error, "");
+  std::vector<std::string> told;
+  kept.OnWriteStopped([&](const std::string& why) { told.push_back(why); });
+  kept.Follow(tape);
+  for (int i = 0; i < 200; ++i) tape.Append(i, TapeMark::Add);
+  for (int i = 0; i < 4; ++i) CorrectFirstLine(tape, 1000 + i);
+  kept.FinishCompaction();
+  EXPECT_EQ(folderSyncs, 1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], kept.WriteError());
+  EXPECT_NE(told[0].find(SystemErrorText(EIO)), std::string::npos) << told[0];
+}
+
 }  // namespace
 }  // namespace zumivo
