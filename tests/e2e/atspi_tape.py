@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-# What a screen reader finds and hears of the tape and the display, through
-# AT-SPI as Orca reads it (tests/e2e/accessibility.sh runs it with the
-# program started, its tape keyed and one line corrected with a note).
+# What a screen reader finds and hears of the tape, the display and the
+# menus, through AT-SPI as Orca reads it (tests/e2e/accessibility.sh runs it
+# with the program started, its tape keyed and one line corrected with a
+# note; tests/e2e/bookkeeper_keys.sh reads and presses the 計算 menu).
 #
 #   atspi_tape.py tree OUT_FILE            the table's rows, written to OUT_FILE
 #   atspi_tape.py listen SECONDS -- CMD..  runs CMD (keys) and prints the
@@ -195,7 +196,7 @@ def press(title, name):
     if action is None:
         print("the item %s has no Press action" % name, file=sys.stderr)
         return 1
-    # The call returns once the program has run the item's command.
+    # Qt runs the item's command before it answers the call.
     return 0 if action.doAction(i) else 1
 
 
