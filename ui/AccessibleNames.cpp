@@ -113,7 +113,11 @@ class NamedMenuItem final : public QAccessibleInterface, public QAccessibleActio
   void doAction(const QString& name) override {
     if (name == pressAction() && action_ && action_->isEnabled()) action_->trigger();
   }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  // The shortcut, as Qt's own items tell theirs: a reader says it with the name.
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (name != pressAction() || !action_ || action_->shortcut().isEmpty()) return {};
+    return {action_->shortcut().toString()};
+  }
 
  private:
   QPointer<QAction> action_;

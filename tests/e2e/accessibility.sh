@@ -13,17 +13,7 @@ set -uo pipefail
 source "$(dirname "$0")/frame.sh"
 e2e_each_platform "${1:-}"
 e2e_begin dbus-daemon
-[ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-  { echo "no pyatspi for /usr/bin/python3 (scripts/setup.sh installs python3-pyatspi)"; exit 2; }
-
-# A private session bus: the accessibility bus and registry start on it on
-# demand, and nothing of the user's desktop is touched.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "no dbus-daemon"; exit 2; }
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-BUS_PID=$(sed -n 2p <<<"$bus")
-e2e_at_exit 'kill "$BUS_PID" 2>/dev/null'
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-atspi() { timeout 60 /usr/bin/python3 tests/e2e/atspi_tape.py "$@"; }
+atspi_session
 # The events that a command's keys cause, one a line: type, role, name, text.
 heard() { atspi listen 2 -- "$@"; }
 

@@ -96,6 +96,25 @@ stop_app() {
   APP_PID=
 }
 
+# The accessibility tree, as a screen reader reads it (atspi_tape.py): on a
+# private session bus, where the accessibility bus and registry start on
+# demand and nothing of the user's desktop is touched; the program started
+# after shows its tree there.  The script's e2e_begin names dbus-daemon.
+atspi_session() {
+  if ! { [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; }; then
+    echo "no pyatspi for /usr/bin/python3 (scripts/setup.sh installs python3-pyatspi)"
+    exit 2
+  fi
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "no dbus-daemon"; exit 2; }
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  BUS_PID=$(sed -n 2p <<<"$bus")
+  e2e_at_exit 'kill "$BUS_PID" 2>/dev/null'
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+atspi() { timeout 60 /usr/bin/python3 tests/e2e/atspi_tape.py "$@"; }
+
 kp() { for k in "$@"; do timeout 5 xdotool key "${KP[$k]}"; done; }
 key() { timeout 5 xdotool key "$@"; }
 

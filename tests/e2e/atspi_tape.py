@@ -1,11 +1,17 @@
 #!/usr/bin/python3
-# What a screen reader finds and hears of the tape and the display, through
-# AT-SPI as Orca reads it (tests/e2e/accessibility.sh runs it with the
-# program started, its tape keyed and one line corrected with a note).
+# What a screen reader finds and hears of the tape, the display and the
+# menus, through AT-SPI as Orca reads it (tests/e2e/accessibility.sh runs it
+# with the program started, its tape keyed and one line corrected with a
+# note; tests/e2e/bookkeeper_keys.sh reads and presses the 計算 menu).
 #
 #   atspi_tape.py tree OUT_FILE            the table's rows, written to OUT_FILE
 #   atspi_tape.py listen SECONDS -- CMD..  runs CMD (keys) and prints the
 #                                          events that followed, one a line
+#   atspi_tape.py items MENU               the items of the menu bar's MENU, one
+#                                          a line: role, name, description,
+#                                          key binding, checked or not
+#   atspi_tape.py press MENU ITEM          presses MENU's item named ITEM through
+#                                          its action, as a screen reader does
 #
 # Each check prints "ok - NAME" or "not ok - NAME: why" (the shell script
 # counts them).  Debian's pyatspi: run with /usr/bin/python3.
@@ -125,6 +131,75 @@ def tree(out_file):
     return status
 
 
+def menu_named(title):
+    """The menu bar's item title, its popup menu under it."""
+    app = application()
+    if app is None:
+        return None
+    bar = find(app, lambda n: role(n) == "menu bar")
+    if bar is None:
+        return None
+    return find(bar, lambda n: role(n) == "menu item" and n.name == title)
+
+
+def menu_items(entry):
+    """Every item under a menu's entry (in its popup menu), a submenu's
+    items after their own entry."""
+    found = []
+    for i in range(entry.childCount):
+        node = entry.getChildAtIndex(i)
+        if node is None or role(node) == "separator":
+            continue
+        if role(node) != "popup menu":
+            found.append(node)
+        found.extend(menu_items(node))
+    return found
+
+
+def press_action(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return None, None
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            return action, i
+    return None, None
+
+
+def items(title):
+    menu = wait_for(lambda: menu_named(title))
+    if menu is None:
+        print("no menu %s in the menu bar" % title, file=sys.stderr)
+        return 1
+    for node in menu_items(menu):
+        action, i = press_action(node)
+        binding = action.getKeyBinding(i) if action is not None else ""
+        checked = node.getState().contains(pyatspi.STATE_CHECKED)
+        print("\t".join((role(node), node.name, node.description, binding,
+                         "checked" if checked else "unchecked")))
+    return 0
+
+
+def press(title, name):
+    def the_item():
+        menu = menu_named(title)
+        if menu is None:
+            return None
+        return next((n for n in menu_items(menu) if n.name == name), None)
+
+    item = wait_for(the_item)
+    if item is None:
+        print("no item %s in the menu %s" % (name, title), file=sys.stderr)
+        return 1
+    action, i = press_action(item)
+    if action is None:
+        print("the item %s has no Press action" % name, file=sys.stderr)
+        return 1
+    # Qt runs the item's command before it answers the call.
+    return 0 if action.doAction(i) else 1
+
+
 def listen(seconds, command):
     events = []
 
@@ -166,6 +241,10 @@ def listen(seconds, command):
 if __name__ == "__main__":
     if sys.argv[1] == "tree":
         sys.exit(tree(sys.argv[2]))
+    if sys.argv[1] == "items":
+        sys.exit(items(sys.argv[2]))
+    if sys.argv[1] == "press":
+        sys.exit(press(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "listen":
         sys.exit(listen(float(sys.argv[2]), sys.argv[4:]))
     sys.exit(2)
