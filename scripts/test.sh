@@ -42,6 +42,9 @@ tests/e2e/tape_corrections.sh
 echo "== end-to-end: the tape kept across SIGKILL and 終了"
 tests/e2e/kept_tape.sh
 
+echo "== end-to-end: the kept tape after SIGKILL at seeded moments while keying"
+tests/e2e/kept_tape_kill.sh
+
 echo "== end-to-end: the tape panel's amounts in full beside notes, narrow, scale 1 and 2"
 tests/e2e/tape_panel.sh
 

@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <stdexcept>
+#include <utility>
 
 #include "ExceptionBox.h"
 #include "KeepingNotice.h"
@@ -48,10 +49,9 @@ TapeFiles::~TapeFiles() {
 // soon as it would without one (a million kept lines take a second to read
 // on a slow disk); the keys work meanwhile, and what they add to the tape is
 // kept once the reading is done.
-void TapeFiles::KeepTape(const QString& folder) {
-  KeptTapeOptions options;
+void TapeFiles::KeepTape(const QString& folder, KeptTapeOptions options) {
   options.startedAt = QDateTime::currentSecsSinceEpoch();
-  keptTape_ = std::make_unique<KeptTape>(folder.toStdString(), options);
+  keptTape_ = std::make_unique<KeptTape>(folder.toStdString(), std::move(options));
   // A failed write is told on the journal's writer thread: the notice is
   // shown on the window's, once the key or command under way is done.
   keptTape_->OnWriteStopped([this](const std::string& why) {

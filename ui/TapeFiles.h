@@ -79,8 +79,10 @@ class TapeFiles final : public QObject {
   // Shows the tape kept in folder as history and keeps this run's tape there
   // from now on.  The kept tape is read in the background: Restored() is
   // emitted once it is shown; a damaged kept tape, or one that cannot be
-  // kept, is then reported on the notice.
-  void KeepTape(const QString& folder);
+  // kept, is then reported on the notice.  options: how the journal is
+  // read and written (a test's failing disk or memory); this run's start is
+  // set here.
+  void KeepTape(const QString& folder, KeptTapeOptions options = {});
   bool IsTapeRestored() const { return tapeRestored_; }
 
  signals:

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <utility>
 
 #include "BookkeeperMenu.h"
 #include "Calculator.h"
@@ -111,7 +112,9 @@ class TForm1 final : public QMainWindow, public zumivo::CalculatorWindow {
   bool IsOpeningTapeFile() const { return tapeFiles_->IsOpeningTapeFile(); }
   void PrintTapeOn(QPrinter& printer) const { tapeFiles_->PrintTapeOn(printer); }
   zumivo::TapeRowsToPrint RowsToPrint() const { return tapeFiles_->RowsToPrint(); }
-  void KeepTape(const QString& folder) { tapeFiles_->KeepTape(folder); }
+  void KeepTape(const QString& folder, zumivo::KeptTapeOptions options = {}) {
+    tapeFiles_->KeepTape(folder, std::move(options));
+  }
   bool IsTapeRestored() const { return tapeFiles_->IsTapeRestored(); }
   const zumivo::TapeModel& TapeLines() const { return *tapeModel_; }
   // The earlier runs shown above the live tape.

@@ -209,6 +209,18 @@ open_tape_menu() {
   retry 50 screen_changed
 }
 
+# The tape panel's text, through its context menu's first item (コピー):
+# answered once the program has taken every key sent before it.
+copied_tape() {
+  set_clipboard "$CLIP_MARK"
+  open_tape_menu || fail "a right click on the tape opens its menu"
+  key Down Return
+  retry 20 copied && clipboard
+  [ "$P" == wayland ] && refocus
+}
+# An earlier run's divider in that text, naming the minute it started.
+divider='── [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} ──'
+
 # Paste, and the display redrawn with what it read: the program is done
 # with the clipboard before the next step replaces it (the owner of a paste
 # not yet read would be gone, and the paste with it).  A paste that leaves

@@ -22,16 +22,6 @@ e2e_begin
 E2E_STATE_HOME=$(mktemp -d)
 e2e_at_exit 'rm -rf "$E2E_STATE_HOME"'
 
-# The tape panel's text, through its context menu's first item (コピー).
-# The panel lies under the display: client (6, 36), 150 px high.
-copied_tape() {
-  set_clipboard "$CLIP_MARK"
-  open_tape_menu || fail "a right click on the tape opens its menu"
-  key Down Return
-  retry 20 copied && clipboard
-  [ "$P" == wayland ] && refocus
-}
-divider='── [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} ──'
 # Every line of the tape as the regular expression it must match.
 tape_matches() {  # tape_matches TEXT LINE-PATTERN...
   local text=$1

@@ -26,10 +26,11 @@ QString KeptTapeForms::FilePath(const QString& name) const {
   return state_->filePath(name);
 }
 
-std::unique_ptr<TForm1> KeptTapeForms::StartForm(bool restored) const {
+std::unique_ptr<TForm1> KeptTapeForms::StartForm(bool restored,
+                                                 const KeptTapeOptions& options) const {
   auto form = NewActiveForm();
   if (!form) return nullptr;
-  form->KeepTape(Folder());
+  form->KeepTape(Folder(), options);
   if (restored && !QTest::qWaitFor([&] { return form->IsTapeRestored(); })) return nullptr;
   form->Memo1->setFocus();
   return form;

@@ -31,9 +31,11 @@ class KeptTapeForms {
   // A file of the test's own, next to that folder.
   QString FilePath(const QString& name) const;
 
-  // A form keeping its tape in Folder(); restored: its kept tape shown
-  // before it returns.  Null when it did not start.
-  std::unique_ptr<TForm1> StartForm(bool restored = true) const;
+  // A form keeping its tape in Folder(), read and written as options say;
+  // restored: its kept tape shown before it returns.  Null when it did not
+  // start.
+  std::unique_ptr<TForm1> StartForm(bool restored = true,
+                                    const KeptTapeOptions& options = {}) const;
   // One run: a form started, the key script typed, the form closed.  False when
   // the form did not start or a key could not be typed.
   bool KeepRun(const char* keys) const;

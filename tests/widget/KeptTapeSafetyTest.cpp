@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <new>
 
 #include "ActiveForm.h"
 #include "FileSizeLimit.h"
@@ -27,6 +29,9 @@ using zumivo::testing::KeptTapeForms;
 // What a case puts at the journal's name before the start.
 using Plant = std::function<void(const QString& journal)>;
 Q_DECLARE_METATYPE(Plant)
+// What a case has happen while the journal is read (KeptTapeOptions::reading).
+using Reading = std::function<void(std::uint64_t read, std::uint64_t size)>;
+Q_DECLARE_METATYPE(Reading)
 
 // Dividers name the minute a run started; the tests compare where they are.
 class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
@@ -212,35 +217,50 @@ void KeptTapeSafetyTest::aFailedWriteIsToldOnceAndKeyingGoesOn() {
 // can be read.
 void KeptTapeSafetyTest::whatStopsTheKeepingIsToldOnTheNotice_data() {
   QTest::addColumn<Plant>("plant");
+  QTest::addColumn<Reading>("reading");
   QTest::addColumn<QString>("told");
   QTest::addColumn<QStringList>("shown");
   const QStringList none;
   const QStringList earlier{"──", "1  +"};
   QTest::newRow("a link at the journal's name") << Plant([](const QString& journal) {
+    QFile::remove(journal);
     QFile::link(journal + QStringLiteral(".target"), journal);
-  }) << QStringLiteral("安全でない") << none;
-  QTest::newRow("a FIFO at the journal's name")
-      << Plant([](const QString& journal) { mkfifo(QFile::encodeName(journal).constData(), 0600); })
-      << QStringLiteral("安全でない") << none;
-  QTest::newRow("a folder at the journal's name")
-      << Plant([](const QString& journal) { QDir().mkpath(journal); })
-      << QStringLiteral("開けません") << none;
+  }) << Reading() << QStringLiteral("安全でない")
+                                                << none;
+  QTest::newRow("a FIFO at the journal's name") << Plant([](const QString& journal) {
+    QFile::remove(journal);
+    mkfifo(QFile::encodeName(journal).constData(), 0600);
+  }) << Reading() << QStringLiteral("安全でない")
+                                                << none;
+  QTest::newRow("a folder at the journal's name") << Plant([](const QString& journal) {
+    QFile::remove(journal);
+    QDir().mkpath(journal);
+  }) << Reading() << QStringLiteral("開けません") << none;
   QTest::newRow("a newer version's journal") << Plant([](const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadWrite) || !file.seek(7)) return;
     file.write("\x03", 1);
-  }) << QStringLiteral("新しい版の Zumivo") << earlier;
+  }) << Reading() << QStringLiteral("新しい版の Zumivo")
+                                             << earlier;
+  // The earlier run stays on disk for a start with more memory; this one
+  // shows none of it.
+  QTest::newRow("memory running out while the journal is read")
+      << Plant([](const QString&) {})
+      << Reading([](std::uint64_t, std::uint64_t) { throw std::bad_alloc(); })
+      << QStringLiteral("テープの記録を読むメモリが足りません") << none;
 }
 
 void KeptTapeSafetyTest::whatStopsTheKeepingIsToldOnTheNotice() {
   QFETCH(Plant, plant);
+  QFETCH(Reading, reading);
   QFETCH(QString, told);
   QFETCH(QStringList, shown);
   QVERIFY(KeepRun("1 +"));
   const QString journal = Folder() + QStringLiteral("/tape.journal");
-  if (shown.isEmpty()) QVERIFY(QFile::remove(journal));
   plant(journal);
-  auto form = StartForm();
+  zumivo::KeptTapeOptions options;
+  if (reading) options.reading = reading;
+  auto form = StartForm(true, options);
   QVERIFY(form);
   QVERIFY(form->KeepingNotice1->isVisible());
   const QString notice = form->KeepingNotice1->text();
