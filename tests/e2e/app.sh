@@ -32,7 +32,7 @@ screenshot() { e2e_screenshot "$WID" "$ARTIFACTS/$P-$1.png"; }
 # menu bar 18 px: the layout at 96 dpi).
 display_seen() {
   e2e_screenshot "$WID" "$ARTIFACTS/$P-locate.png"
-  read -r DX DY DW DH < <(e2e_display_box "$ARTIFACTS/$P-locate.png")
+  read -r DX DY DW DH < <(e2e_display_line "$ARTIFACTS/$P-locate.png")
   [ -n "${DH:-}" ] && [ "$DH" -gt 10 ]
 }
 # The click reaches the program before any key sent after it (the X server,
@@ -213,7 +213,12 @@ open_tape_menu() {
 # answered once the program has taken every key sent before it.
 copied_tape() {
   set_clipboard "$CLIP_MARK"
-  open_tape_menu || fail "a right click on the tape opens its menu"
+  if ! open_tape_menu; then
+    # Said as the text, so that no check of the tape's text passes on it.
+    screenshot tape-menu-missing
+    echo "(no menu opened on the tape: $P-tape-menu-missing.png)"
+    return 1
+  fi
   key Down Return
   retry 20 copied && clipboard
   [ "$P" == wayland ] && refocus

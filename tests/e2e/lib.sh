@@ -112,15 +112,25 @@ e2e_screenshot() {  # e2e_screenshot WINDOW FILE
   import -window "$1" "$2" 2>/dev/null
 }
 
-# The white inside of the display in a picture: "X Y W H", the largest white
-# area of the picture (the display is the window's only white field).
-e2e_display_box() {  # e2e_display_box FILE
+# Every white field of a picture, "AREA X Y W H" a line.
+e2e_white_fields() {  # e2e_white_fields FILE
   # Without its alpha channel: a picture of a framed window on weston has
   # one, and its white would then read srgba(255,255,255,1).
   convert "$1" -alpha off -fill black +opaque white -define connected-components:verbose=true \
     -define connected-components:area-threshold=200 -connected-components 4 null: 2>/dev/null |
-    awk '/srgb\(255,255,255\)|gray\(255\)/ {print $4, $2}' | sort -n | tail -1 |
-    sed -E 's/^[0-9]+ ([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
+    awk '/srgb\(255,255,255\)|gray\(255\)/ {print $4, $2}' |
+    sed -E 's/^([0-9]+) ([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \4 \5 \2 \3/'
+}
+# The largest white field, "X Y W H": the display's inside, or the tape
+# panel's where it shows no line.
+e2e_display_box() {  # e2e_display_box FILE
+  e2e_white_fields "$1" | sort -n | tail -1 | cut -d' ' -f2-
+}
+# The display's inside, "X Y W H": the topmost white field one line high
+# (at least four times as wide as high), whatever lies below it; an empty
+# tape panel is a larger white field.
+e2e_display_line() {  # e2e_display_line FILE
+  e2e_white_fields "$1" | awk '$4 >= 4 * $5' | sort -n -k3 | head -1 | cut -d' ' -f2-
 }
 
 # The digits OCR reads in the display of a picture (enlarged, grey,
