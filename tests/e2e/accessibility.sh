@@ -15,7 +15,9 @@ e2e_each_platform "${1:-}"
 e2e_begin dbus-daemon
 atspi_session
 # The events that a command's keys cause, one a line: type, role, name, text.
-heard() { atspi listen 2 -- "$@"; }
+# What is awaited comes first, however long the program takes; anything
+# told twice comes within the 2 seconds after it.
+heard() { atspi listen 2 "$@"; }
 
 if ! start_app --tape; then
   fail "--tape starts the window"
@@ -24,7 +26,8 @@ fi
 
 # A result: the display tells the total, never the + first.
 kp 1 2 4 5
-events=$(heard xdotool key "${KP[+]}")
+events=$(heard --until $'text-changed:insert\t.*\t表示\t' --until $'children-changed:add\t.*\tテープ' \
+  -- xdotool key "${KP[+]}")
 echo "$events" | sed 's/^/# keypad +: /'
 inserted=$(awk -F'\t' '$1 ~ /text-changed:insert/ && $3 == "表示" {print $4}' <<<"$events" | tr '\n' ' ')
 check "keypad + tells the display's result, and no operator first" "1,245 " "$inserted"
@@ -65,7 +68,7 @@ PASSED=$((PASSED + $(grep -c '^ok - ' "$ARTIFACTS/$P-atspi-checks.txt")))
 FAILED=$((FAILED + $(grep -c '^not ok - ' "$ARTIFACTS/$P-atspi-checks.txt")))
 
 # Up in the panel: the focus moves to the row above, told as its amount cell.
-events=$(heard xdotool key Up)
+events=$(heard --until $'^focus:\ttable cell' -- xdotool key Up)
 echo "$events" | sed 's/^/# Up: /'
 focused=$(awk -F'\t' '$1 ~ /^focus:/ && $2 == "table cell" {print $3}' <<<"$events" | tail -1)
 check "Up in the panel tells the focus on the row above" "100" "$focused"

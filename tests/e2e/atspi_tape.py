@@ -5,7 +5,10 @@
 # note; tests/e2e/bookkeeper_keys.sh reads and presses the 計算 menu).
 #
 #   atspi_tape.py tree OUT_FILE            the table's rows, written to OUT_FILE
-#   atspi_tape.py listen SECONDS -- CMD..  runs CMD (keys) and prints the
+#   atspi_tape.py listen SECONDS [--until REGEX].. -- CMD..
+#                                          runs CMD (keys), waits for an event
+#                                          line matching each REGEX, then
+#                                          SECONDS more, and prints the
 #                                          events that followed, one a line
 #   atspi_tape.py items MENU               the items of the menu bar's MENU, one
 #                                          a line: role, name, description,
@@ -15,6 +18,7 @@
 #
 # Each check prints "ok - NAME" or "not ok - NAME: why" (the shell script
 # counts them).  Debian's pyatspi: run with /usr/bin/python3.
+import re
 import subprocess
 import sys
 import time
@@ -200,7 +204,7 @@ def press(title, name):
     return 0 if action.doAction(i) else 1
 
 
-def listen(seconds, command):
+def listen(seconds, awaited, command):
     events = []
 
     def heard(event):
@@ -230,6 +234,12 @@ def listen(seconds, command):
     pump(1.5)
     events.clear()
     subprocess.run(command, check=False)
+    # Until every awaited event has come, however loaded the machine (a
+    # minute at most), then the seconds after it, for any event told twice.
+    end = time.monotonic() + 60
+    while time.monotonic() < end and not all(
+            any(re.search(pattern, e) for e in events) for pattern in awaited):
+        pump(0.1)
     pump(seconds)
     for t in types:
         pyatspi.Registry.deregisterEventListener(heard, t)
@@ -246,5 +256,10 @@ if __name__ == "__main__":
     if sys.argv[1] == "press":
         sys.exit(press(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "listen":
-        sys.exit(listen(float(sys.argv[2]), sys.argv[4:]))
+        rest = sys.argv[3:]
+        awaited = []
+        while rest and rest[0] == "--until":
+            awaited.append(rest[1])
+            rest = rest[2:]
+        sys.exit(listen(float(sys.argv[2]), awaited, rest[1:]))
     sys.exit(2)
