@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptRunText.h"
 #include "KeptTape.h"
 #include "SystemErrorText.h"
 #include "Tape.h"
@@ -33,16 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The amounts of each run, "1 2 | 3".
-std::string Amounts(const std::vector<KeptRun>& runs) {
-  std::string out;
-  for (const KeptRun& run : runs) {
-    if (!out.empty()) out += " |";
-    for (const TapeLine& line : run.lines)
-      out += " " + std::to_string(static_cast<int>(line.amount));
-  }
-  return out;
-}
+using testing::Amounts;
 
 class KeptTapeFiles : public ::testing::Test {
  protected:
