@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "FirstLineCorrected.h"
 #include "KeptRunText.h"
 #include "KeptTape.h"
 #include "SystemErrorText.h"
@@ -476,16 +477,7 @@ TEST_F(KeptTapeFiles, ACompactionEndedAtAnyStepRestoresTheWholeTape) {
 namespace zumivo {
 namespace {
 
-// A correction of the tape's first line, as the calculator makes one: the
-// tape cut there and worked out again, told as lines replaced from 0.
-void CorrectFirstLine(Tape& tape, double amount) {
-  std::vector<TapeLine> lines;
-  for (std::size_t i = 0; i < tape.Size(); ++i) lines.push_back(tape[i]);
-  tape.BeginRewrite(0);
-  tape.Append(amount, TapeMark::Add);
-  for (std::size_t i = 1; i < lines.size(); ++i) tape.Append(lines[i].amount, lines[i].mark);
-  tape.EndRewrite(0);
-}
+using testing::CorrectFirstLine;
 
 std::string AmountsOf(const Tape& tape) {
   KeptRun run;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "FirstLineCorrected.h"
 #include "KeptRunText.h"
 #include "KeptTape.h"
 #include "SystemErrorText.h"
@@ -36,16 +37,7 @@ std::string Amounts(const Tape& tape) {
   return Amounts({run});
 }
 
-// A correction of the tape's first line, as the calculator makes one: the
-// tape cut there and worked out again, told as lines replaced from 0.
-void CorrectFirstLine(Tape& tape, double amount) {
-  std::vector<TapeLine> lines;
-  for (std::size_t i = 0; i < tape.Size(); ++i) lines.push_back(tape[i]);
-  tape.BeginRewrite(0);
-  tape.Append(amount, TapeMark::Add);
-  for (std::size_t i = 1; i < lines.size(); ++i) tape.Append(lines[i].amount, lines[i].mark);
-  tape.EndRewrite(0);
-}
+using testing::CorrectFirstLine;
 
 // Where a thread of the journal's is held until the test lets it go on.
 class Gate {
