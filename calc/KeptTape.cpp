@@ -450,9 +450,12 @@ void KeptTape::Follow(Tape& tape) {
 }
 
 std::string KeptTape::RecordsOf(const std::vector<KeptRun>& runs) {
+  // Sized once: grown by doubling, five million lines' records would take
+  // up to three times their size while the last copy is made.
   std::string records;
+  records.reserve(JournalSizeOf(runs) - kJournalMagic.size());
   for (const KeptRun& run : runs)
-    if (!run.lines.empty()) records += RunRecords(run);
+    if (!run.lines.empty()) AppendRunRecords(records, run);
   return records;
 }
 
@@ -485,7 +488,7 @@ void KeptTape::OnWriteStopped(std::function<void(const std::string&)> told) {
 
 void KeptTape::AppendLines(std::string& records, std::size_t from) const {
   for (std::size_t i = from; i < tape_->Size(); ++i)
-    records += LineRecord((*tape_)[i], tape_->Extra(i));
+    AppendLineRecord(records, (*tape_)[i], tape_->Extra(i));
 }
 
 void KeptTape::LinesAppended(std::size_t from) {

@@ -41,13 +41,21 @@ std::uint64_t GetLE(std::string_view in, std::size_t at, int bytes) {
   return value;
 }
 
-std::string Record(JournalRecord kind, std::string_view payload) {
-  std::string out;
-  out.reserve(kRecordOverhead + payload.size());
+// Built in place at the end of out: a tape opened from a file makes
+// millions of records, and a string of its own for each would cost an
+// allocation a line and a copy.
+void AppendRecord(std::string& out, JournalRecord kind, std::string_view payload) {
+  const std::size_t start = out.size();
   out += static_cast<char>(kind);
   PutLE(out, payload.size(), 4);
   out += payload;
-  PutLE(out, Crc32(out), 4);
+  PutLE(out, Crc32(std::string_view(out).substr(start)), 4);
+}
+
+std::string Record(JournalRecord kind, std::string_view payload) {
+  std::string out;
+  out.reserve(kRecordOverhead + payload.size());
+  AppendRecord(out, kind, payload);
   return out;
 }
 
@@ -244,16 +252,21 @@ std::string RunRecord(std::int64_t startedAt, std::string_view label) {
   return Record(JournalRecord::Run, payload);
 }
 
-std::string RunRecords(const KeptRun& run) {
-  std::string out = RunRecord(run.startedAt, run.label);
+void AppendRunRecords(std::string& out, const KeptRun& run) {
+  out += RunRecord(run.startedAt, run.label);
   for (std::size_t i = 0; i < run.lines.size(); ++i) {
     const auto it = run.extras.find(i);
-    out += LineRecord(run.lines[i], it == run.extras.end() ? nullptr : &it->second);
+    AppendLineRecord(out, run.lines[i], it == run.extras.end() ? nullptr : &it->second);
   }
-  return out;
 }
 
 std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra) {
+  std::string out;
+  AppendLineRecord(out, line, extra);
+  return out;
+}
+
+void AppendLineRecord(std::string& out, const TapeLine& line, const TapeLineExtra* extra) {
   std::string payload;
   PutLE(payload, std::bit_cast<std::uint64_t>(line.amount), 8);
   payload += static_cast<char>(line.mark);
@@ -268,7 +281,7 @@ std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra) {
     }
     payload += LineNoteBytes(*extra);
   }
-  return Record(JournalRecord::Line, payload);
+  AppendRecord(out, JournalRecord::Line, payload);
 }
 
 std::string TruncateRecord(std::uint64_t from) {
@@ -304,9 +317,11 @@ std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
 }
 
 std::string JournalOf(const std::vector<KeptRun>& runs) {
-  std::string out(kJournalMagic);
+  std::string out;
+  out.reserve(JournalSizeOf(runs));
+  out += kJournalMagic;
   for (const KeptRun& run : runs) {
-    if (!run.lines.empty()) out += RunRecords(run);
+    if (!run.lines.empty()) AppendRunRecords(out, run);
   }
   return out;
 }

@@ -124,9 +124,11 @@ class JournalReader {
 
 // The bytes of records, for appending to a journal.
 std::string RunRecord(std::int64_t startedAt, std::string_view label = {});
-// A run's Run record and a Line record for each of its lines.
-std::string RunRecords(const KeptRun& run);
+// A run's Run record and a Line record for each of its lines, appended to
+// out (which JournalSizeOf lets take its storage once).
+void AppendRunRecords(std::string& out, const KeptRun& run);
 std::string LineRecord(const TapeLine& line, const TapeLineExtra* extra);
+void AppendLineRecord(std::string& out, const TapeLine& line, const TapeLineExtra* extra);
 std::string TruncateRecord(std::uint64_t from);
 std::string NoteRecord(std::uint64_t line, std::string_view note);
 std::string ClearRecord();
