@@ -40,7 +40,7 @@ TapeFileProgress::TapeFileProgress(QWidget* parent)
 }
 
 void TapeFileProgress::Started(const QString& fileName) {
-  fileName_ = fileName;
+  doing_ = QStringLiteral("%1 を開いています").arg(fileName);
   Advanced(0, 0);
   bar_->show();
   cancel_->show();
@@ -53,11 +53,21 @@ void TapeFileProgress::Advanced(std::uint64_t read, std::uint64_t size) {
   const int permille =
       size == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(read, size) * 1000 / size);
   bar_->setValue(permille);
-  const QString text =
-      QStringLiteral("%1 を開いています（%2 %）").arg(fileName_).arg(permille / 10);
+  const QString text = doing_ + QStringLiteral("（%1 %）").arg(permille / 10);
   text_->setText(text);
   setAccessibleName(text);
   bar_->setAccessibleName(text);
+}
+
+void TapeFileProgress::ReadingKeptTape(std::uint64_t read, std::uint64_t size) {
+  doing_ = QStringLiteral("保存されたテープを読んでいます");
+  Advanced(read, size);
+  if (!isHidden()) return;
+  bar_->show();
+  cancel_->hide();
+  close_->hide();
+  show();
+  emit Changed();
 }
 
 void TapeFileProgress::Ended() {

@@ -38,6 +38,8 @@ QString RefusalText(const QString& path, const QString& why) {
 
 TapeFiles::TapeFiles(const TapeFileParts& parts) : parts_(parts) {
   BuildTapeFileLoading();
+  restoreTicks_.setInterval(100);
+  connect(&restoreTicks_, &QTimer::timeout, this, &TapeFiles::ShowRestoreProgress);
 }
 
 TapeFiles::~TapeFiles() {
@@ -51,6 +53,12 @@ TapeFiles::~TapeFiles() {
 // kept once the reading is done.
 void TapeFiles::KeepTape(const QString& folder, KeptTapeOptions options) {
   options.startedAt = QDateTime::currentSecsSinceEpoch();
+  options.reading = [this, told = std::move(options.reading)](std::uint64_t read,
+                                                              std::uint64_t size) {
+    restoreRead_ = read;
+    restoreSize_ = size;
+    if (told) told(read, size);
+  };
   keptTape_ = std::make_unique<KeptTape>(folder.toStdString(), std::move(options));
   // A failed write is told on the journal's writer thread: the notice is
   // shown on the window's, once the key or command under way is done.
@@ -59,11 +67,23 @@ void TapeFiles::KeepTape(const QString& folder, KeptTapeOptions options) {
         this, [this, why = QString::fromStdString(why)] { ReportKeepingStopped(why); },
         Qt::QueuedConnection);
   });
+  // Twenty million kept lines take some five seconds to read: an empty
+  // history meanwhile must not look like a lost tape.
+  restoreClock_.start();
+  restoreTicks_.start();
   restoring_ = std::async(std::launch::async, [this, kept = keptTape_.get()] {
     RestoredTape restored = kept->Open();
     QMetaObject::invokeMethod(this, &TapeFiles::FinishRestoring, Qt::QueuedConnection);
     return restored;
   });
+}
+
+void TapeFiles::ShowRestoreProgress() {
+  // A short tape is read before anyone could read the line: it would flash.
+  constexpr qint64 kUnseenMs = 300;
+  if (tapeRestored_ || restoreClock_.elapsed() < kUnseenMs) return;
+  parts_.progress.ReadingKeptTape(restoreRead_, restoreSize_);
+  restoreProgressShown_ = true;
 }
 
 void TapeFiles::FinishRestoring() {
@@ -98,6 +118,8 @@ void TapeFiles::BuildTapeFileLoading() {
 }
 
 void TapeFiles::ShowRestoredTape(RestoredTape restored) {
+  restoreTicks_.stop();
+  if (restoreProgressShown_) parts_.progress.Ended();
   parts_.history.AddRuns(std::move(restored.runs));
   parts_.panel.SetHistoryNotes(parts_.history.HasNotes());
   keptTape_->Follow(parts_.calculator.GetTape());

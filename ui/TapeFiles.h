@@ -4,8 +4,11 @@
 // it; it drives the panel, the history and the notice lines the form shows.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -95,6 +98,9 @@ class TapeFiles final : public QObject {
   // it whole and are kept.
   void FinishRestoring();
   void ShowRestoredTape(RestoredTape restored);
+  // The kept tape's reading on the progress line, once it has taken a
+  // moment.
+  void ShowRestoreProgress();
   // Tells the user, on the notice, that this run's tape is no longer kept.
   void ReportKeepingStopped(const QString& why);
   void BuildTapeFileLoading();
@@ -112,6 +118,12 @@ class TapeFiles final : public QObject {
   std::unique_ptr<KeptTape> keptTape_;
   std::future<RestoredTape> restoring_;
   bool tapeRestored_ = false;
+  // How much of the kept tape is read, told by the reading thread and shown
+  // ten times a second.
+  std::atomic<std::uint64_t> restoreRead_{0}, restoreSize_{0};
+  QTimer restoreTicks_;
+  QElapsedTimer restoreClock_;
+  bool restoreProgressShown_ = false;
   TapeFileLoader* tapeFileLoader_ = nullptr;
   QString openingPath_;
 };

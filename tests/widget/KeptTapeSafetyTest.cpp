@@ -1,7 +1,8 @@
 // Nothing of the kept tape is lost by the window's own commands or by a
 // failing disk: an undone テープをクリア, an opened tape, a clear made while
 // the kept tape is still being read all reach the next start; a write that
-// fails is told once and keying goes on; lines of earlier runs take no edit.
+// fails is told once and keying goes on; lines of earlier runs take no edit;
+// a kept tape that takes long to read says so meanwhile.
 #include <sys/stat.h>
 
 #include <QAbstractItemView>
@@ -10,8 +11,10 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <new>
 
 #include "ActiveForm.h"
@@ -19,6 +22,7 @@
 #include "KeepingNotice.h"
 #include "KeptTapeForms.h"
 #include "OpenTapeFile.h"
+#include "TapeFileProgress.h"
 #include "TapeJournal.h"
 #include "Unit1.h"
 #include "WindowScript.h"
@@ -53,6 +57,7 @@ class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
   void whatStopsTheKeepingIsToldOnTheNotice_data();
   void whatStopsTheKeepingIsToldOnTheNotice();
   void aSecondCopySaysItKeepsNothing();
+  void aLongReadingIsShownWhileTheKeysGoOn();
 };
 
 // Cleared, keyed on, undone: the earlier run is back on the screen and on
@@ -286,6 +291,46 @@ void KeptTapeSafetyTest::aSecondCopySaysItKeepsNothing() {
   QVERIFY2(second->KeepingNotice1->text().contains(QStringLiteral("ほかに起動している Zumivo")),
            qPrintable(second->KeepingNotice1->text()));
   QCOMPARE(Rows(*second), (QStringList{"──", "1  +"}));
+}
+
+// The reading is held until the test lets it go, as a journal of twenty
+// million lines holds it for seconds: the progress line says the tape is
+// being read (not lost), takes no key, and goes once the tape is shown.
+void KeptTapeSafetyTest::aLongReadingIsShownWhileTheKeysGoOn() {
+  QVERIFY(KeepRun("1 +"));
+  std::mutex mutex;
+  std::condition_variable released;
+  bool go = false;
+  const auto release = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      go = true;
+    }
+    released.notify_all();
+  };
+  zumivo::KeptTapeOptions options;
+  options.reading = [&](std::uint64_t, std::uint64_t) {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return go; });
+  };
+  auto form = StartForm(false, options);
+  QVERIFY(form);
+  // Let go before the form ends, whatever fails below: it waits for the reading.
+  const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) { release(); });
+  zumivo::TapeFileProgress& progress = *form->TapeFileProgress1;
+  QTRY_VERIFY_WITH_TIMEOUT(progress.isVisible(), 30'000);
+  QVERIFY2(progress.Text().startsWith(QStringLiteral("保存されたテープを読んでいます（")),
+           qPrintable(progress.Text()));
+  QCOMPARE(progress.accessibleName(), progress.Text());
+  QVERIFY(!progress.CancelButton()->isVisible());
+  Type(*form, "2 +");
+  QCOMPARE(form->State().Sum, 2.0);
+  QVERIFY(!form->IsTapeRestored());
+  release();
+  QTRY_VERIFY_WITH_TIMEOUT(form->IsTapeRestored(), 30'000);
+  QVERIFY(!progress.isVisible());
+  QCOMPARE(Rows(*form), (QStringList{"──", "1  +", "2  +"}));
+  QVERIFY(boxes->Seen().empty());
 }
 
 QTEST_MAIN(KeptTapeSafetyTest)
