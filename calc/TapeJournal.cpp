@@ -69,11 +69,56 @@ std::string_view LineNoteBytes(const TapeLineExtra& extra) {
                             : std::string_view(extra.note).substr(0, kMaxNote - 4 - kMaxText);
 }
 
+// A Line record's payload, read in place.
+struct LineFields {
+  double amount = 0;
+  TapeMark mark{};
+  bool extras = false;  // the line carries the fields below
+  bool corrected = false;
+  double originalAmount = 0;
+  std::string_view text;
+  std::string_view note;
+};
+
+// False when the payload makes no sense.
+bool ReadLineFields(std::string_view p, LineFields& line) {
+  if (p.size() < 9) return false;
+  const auto mark = static_cast<std::uint8_t>(p[8]);
+  if (mark > kLastMark) return false;
+  line.amount = std::bit_cast<double>(GetLE(p, 0, 8));
+  line.mark = static_cast<TapeMark>(mark);
+  if (p.size() == 9) return true;
+  line.extras = true;
+  const auto flags = static_cast<std::uint8_t>(p[9]);
+  if (flags > (kCorrectedFlag | kTextFlag)) return false;
+  std::size_t at = 10;
+  if (flags & kCorrectedFlag) {
+    if (p.size() < at + 8) return false;
+    line.corrected = true;
+    line.originalAmount = std::bit_cast<double>(GetLE(p, at, 8));
+    at += 8;
+  }
+  if (flags & kTextFlag) {
+    if (p.size() < at + 4) return false;
+    const std::uint64_t length = GetLE(p, at, 4);
+    at += 4;
+    if (length > kMaxText || p.size() - at < length) return false;
+    line.text = p.substr(at, length);
+    at += length;
+  }
+  line.note = p.substr(at);
+  return true;
+}
+
+bool RunPayloadMakesSense(std::string_view p) {
+  return p.size() >= 8 && p.size() - 8 <= kMaxNote;
+}
+
 // Applies one record's payload to the runs; false when it makes no sense.
 // left: the bytes after this record, at most that many lines more.
 bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector<KeptRun>& runs) {
   if (kind == JournalRecord::Run) {
-    if (p.size() < 8 || p.size() - 8 > kMaxNote) return false;
+    if (!RunPayloadMakesSense(p)) return false;
     // The lines' storage is taken once, for as many lines as the rest could
     // hold: a million-line run is read without copying its lines as it grows.
     if (!runs.empty()) runs.back().lines.shrink_to_fit();
@@ -95,30 +140,14 @@ bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector
   KeptRun& run = runs.back();
   switch (kind) {
     case JournalRecord::Line: {
-      if (p.size() < 9) return false;
-      const auto mark = static_cast<std::uint8_t>(p[8]);
-      if (mark > kLastMark) return false;
-      const double amount = std::bit_cast<double>(GetLE(p, 0, 8));
-      if (p.size() > 9) {
-        const auto flags = static_cast<std::uint8_t>(p[9]);
-        if (flags > (kCorrectedFlag | kTextFlag)) return false;
+      LineFields line;
+      if (!ReadLineFields(p, line)) return false;
+      if (line.extras) {
         TapeLineExtra extra;
-        std::size_t at = 10;
-        if (flags & kCorrectedFlag) {
-          if (p.size() < at + 8) return false;
-          extra.corrected = true;
-          extra.originalAmount = std::bit_cast<double>(GetLE(p, at, 8));
-          at += 8;
-        }
-        if (flags & kTextFlag) {
-          if (p.size() < at + 4) return false;
-          const std::uint64_t length = GetLE(p, at, 4);
-          at += 4;
-          if (length > kMaxText || p.size() - at < length) return false;
-          extra.text = std::string(p.substr(at, length));
-          at += length;
-        }
-        extra.note = std::string(p.substr(at));
+        extra.corrected = line.corrected;
+        extra.originalAmount = line.originalAmount;
+        extra.text = std::string(line.text);
+        extra.note = std::string(line.note);
         // A line with nothing to carry has no extras, as on the tape
         // itself: the compacted journal then reads back the same.
         if (!extra.Empty())
@@ -126,7 +155,7 @@ bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector
         else
           run.extras.erase(run.lines.size());
       }
-      run.lines.push_back(TapeLine{amount, static_cast<TapeMark>(mark)});
+      run.lines.push_back(TapeLine{line.amount, line.mark});
       return true;
     }
     case JournalRecord::Truncate: {
@@ -148,6 +177,51 @@ bool Apply(JournalRecord kind, std::string_view p, std::size_t left, std::vector
     }
     default: return false;
   }
+}
+
+// The same record, applied to where the runs lie and how many lines each
+// holds, making sense exactly when Apply finds it does.  The record runs
+// from `from` to `to`.  cleared: the runs before it were emptied by a Clear
+// already, and the ones from it on hold lines.
+bool ApplyToSpans(JournalRecord kind, std::string_view p, std::uint64_t from, std::uint64_t to,
+                  std::vector<KeptRunSpan>& spans, std::size_t& cleared) {
+  if (kind == JournalRecord::Run) {
+    if (!RunPayloadMakesSense(p)) return false;
+    spans.push_back(KeptRunSpan{from, to, 0});
+    return true;
+  }
+  if (kind == JournalRecord::Clear) {
+    if (!p.empty()) return false;
+    for (std::size_t i = cleared; i < spans.size(); ++i) spans[i].lines = 0;
+    if (!spans.empty()) {
+      cleared = spans.size() - 1;
+      spans.back().to = to;
+    }
+    return true;
+  }
+  if (spans.empty()) return false;
+  KeptRunSpan& run = spans.back();
+  switch (kind) {
+    case JournalRecord::Line: {
+      LineFields line;
+      if (!ReadLineFields(p, line)) return false;
+      ++run.lines;
+      break;
+    }
+    case JournalRecord::Truncate: {
+      if (p.size() != 8) return false;
+      const std::uint64_t at = GetLE(p, 0, 8);
+      if (at > run.lines) return false;
+      run.lines = at;
+      break;
+    }
+    case JournalRecord::Note:
+      if (p.size() < 8 || GetLE(p, 0, 8) >= run.lines) return false;
+      break;
+    default: return false;
+  }
+  run.to = to;
+  return true;
 }
 
 }  // namespace
@@ -221,7 +295,10 @@ std::size_t JournalReader::Take(std::string_view bytes) {
       break;
     }
     const std::uint64_t end = kept_.soundBytes + kRecordOverhead + length;
-    if (!Apply(kind, covered.substr(5), size_ > end ? size_ - end : 0, kept_.runs)) {
+    const std::string_view payload = covered.substr(5);
+    if (keep_ == Keep::Spans
+            ? !ApplyToSpans(kind, payload, kept_.soundBytes, end, kept_.spans, cleared_)
+            : !Apply(kind, payload, size_ > end ? size_ - end : 0, kept_.runs)) {
       Damaged(kJournalNoSense);
       break;
     }
@@ -242,7 +319,17 @@ KeptJournal JournalReader::Finish() {
   pending_.clear();
   if (!kept_.runs.empty()) kept_.runs.back().lines.shrink_to_fit();
   std::erase_if(kept_.runs, [](const KeptRun& run) { return run.lines.empty(); });
+  std::erase_if(kept_.spans, [](const KeptRunSpan& run) { return run.lines == 0; });
   return std::move(kept_);
+}
+
+JournalReader JournalReader::OfRun(const KeptRunSpan& span) {
+  // Offsets stay the journal's own, so that the lines' storage is taken for
+  // what is left of the span.
+  JournalReader reader(span.to);
+  reader.header_ = true;
+  reader.kept_.soundBytes = span.from;
+  return reader;
 }
 
 std::string RunRecord(std::int64_t startedAt, std::string_view label) {

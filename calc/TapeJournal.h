@@ -80,10 +80,21 @@ inline constexpr const char* kJournalBadChecksum = "チェックサムの合わ�
 inline constexpr const char* kJournalNoSense = "意味をなさない記録があります";
 inline constexpr const char* kJournalCutShort = "最後の記録が途中で切れています";
 
+// Where one run's records lie in a journal: from its Run record to the end
+// of its last record.  Read by themselves (JournalReader::OfRun) they give
+// the run as reading the whole journal does, so that a large journal's
+// newest runs can be read, and shown, first.
+struct KeptRunSpan {
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+  std::uint64_t lines = 0;  // the lines it holds at the journal's end
+};
+
 struct KeptJournal {
-  std::vector<KeptRun> runs;   // oldest first; runs without lines left out
-  std::size_t soundBytes = 0;  // the sound prefix; the rest is damaged
-  std::string damage;          // why the rest is damaged; "" when none
+  std::vector<KeptRun> runs;       // oldest first; runs without lines left out
+  std::vector<KeptRunSpan> spans;  // the same, when only their places were read
+  std::size_t soundBytes = 0;      // the sound prefix; the rest is damaged
+  std::string damage;              // why the rest is damaged; "" when none
 };
 
 // Reads a journal's bytes.  Never fails: whatever cannot be read is damage.
@@ -94,11 +105,16 @@ KeptJournal ReadJournal(std::string_view bytes);
 // read in the memory its lines take.
 class JournalReader {
  public:
+  // What a reading keeps: the runs' lines, or only where each run lies
+  // (every record is checked all the same, and nothing else is kept).
+  enum class Keep { Lines, Spans };
   // size: the whole journal's, so that a run's lines take their storage
   // once.  readNewer: a newer version's journal is read as far as its
   // records are ones this version knows, in place of being refused whole.
-  explicit JournalReader(std::uint64_t size, bool readNewer = false)
-      : size_(size), readNewer_(readNewer) {}
+  explicit JournalReader(std::uint64_t size, bool readNewer = false, Keep keep = Keep::Lines)
+      : size_(size), readNewer_(readNewer), keep_(keep) {}
+  // Reads the bytes of one run's span alone, fed from span.from on.
+  static JournalReader OfRun(const KeptRunSpan& span);
   // The next bytes; false once the rest is damaged (more bytes change nothing).
   bool Feed(std::string_view bytes);
   // What was read; a record left cut short at the end is damage.
@@ -114,6 +130,8 @@ class JournalReader {
 
   std::uint64_t size_;
   bool readNewer_;
+  Keep keep_;
+  std::size_t cleared_ = 0;  // the spans before it were emptied by a Clear
   KeptJournal kept_;
   std::string pending_;  // the start of a record whose rest is still to come
   std::uint64_t fed_ = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "RunByRun.h"
 #include "TapeJournal.h"
 
 namespace {
@@ -71,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zumivo::KeptJournal again = zumivo::ReadJournal(bytes.substr(0, kept.soundBytes));
     if (!again.damage.empty() || !SameRuns(again.runs, kept.runs)) std::abort();
   }
+  // Read run by run from where a first pass found each, the newest first,
+  // as a large kept tape is.
+  const zumivo::KeptJournal runByRun = zumivo::ReadRunByRun(bytes);
+  if (runByRun.soundBytes != kept.soundBytes || runByRun.damage != kept.damage ||
+      !SameRuns(runByRun.runs, kept.runs))
+    std::abort();
   const std::string compacted = zumivo::JournalOf(kept.runs);
   if (compacted.size() != zumivo::JournalSizeOf(kept.runs)) std::abort();
   const zumivo::KeptJournal rewritten = zumivo::ReadJournal(compacted);

@@ -17,6 +17,7 @@
 
 #include "FileSizeLimit.h"
 #include "KeptTape.h"
+#include "RunByRun.h"
 #include "Tape.h"
 #include "TapeJournal.h"
 
@@ -237,6 +238,42 @@ TEST(TapeJournal, ReadInPiecesRestoresWhatItRestoresWhole) {
       EXPECT_EQ(read.soundBytes, whole.soundBytes) << "pieces of " << piece;
       EXPECT_EQ(read.damage, whole.damage) << "pieces of " << piece;
     }
+  }
+}
+
+// A large journal is read run by run, the newest first, from where a first
+// pass found each run: every prefix of a day's journal, and the same with a
+// byte damaged in each record, restores what reading it whole does.
+TEST(TapeJournal, ReadRunByRunRestoresWhatItRestoresWhole) {
+  const Script s = ADay();
+  std::vector<std::string> journals;
+  for (std::size_t cut = kJournalMagic.size(); cut <= s.bytes.size(); ++cut)
+    journals.push_back(s.bytes.substr(0, cut));
+  for (const std::size_t end : s.ends) {
+    std::string damaged = s.bytes;
+    damaged[end - 5] ^= 0x01;  // the record's last payload byte, or its kind
+    journals.push_back(damaged);
+  }
+  // A Clear that empties runs before its own, and records whose checksum
+  // holds but which make no sense where they stand.
+  Script cleared;
+  cleared.Run(1);
+  cleared.Line(1, TapeMark::Add);
+  cleared.Run(2);
+  cleared.Line(2, TapeMark::Add);
+  cleared.Line(3, TapeMark::Add);
+  for (const std::string& last :
+       {ClearRecord(), TruncateRecord(2), TruncateRecord(3), NoteRecord(1, "x"), NoteRecord(2, "x"),
+        LineRecord({4, static_cast<TapeMark>(99)}, nullptr)}) {
+    journals.push_back(cleared.bytes + last + LineRecord({5, TapeMark::Add}, nullptr));
+    journals.push_back(std::string(kJournalMagic) + last);
+  }
+  for (const std::string& bytes : journals) {
+    const KeptJournal whole = ReadJournal(bytes);
+    const KeptJournal runByRun = ReadRunByRun(bytes);
+    ASSERT_EQ(Show(runByRun.runs), Show(whole.runs)) << bytes.size() << " bytes";
+    EXPECT_EQ(runByRun.soundBytes, whole.soundBytes);
+    EXPECT_EQ(runByRun.damage, whole.damage);
   }
 }
 
