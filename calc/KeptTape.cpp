@@ -124,8 +124,16 @@ void KeptTape::SyncWhileOpen() {
 }
 
 RestoredTape KeptTape::Open() {
+  std::vector<KeptRun> runs;
+  RestoredTape restored = Open([&runs](KeptRun run) { runs.push_back(std::move(run)); });
+  std::reverse(runs.begin(), runs.end());
+  restored.runs = std::move(runs);
+  return restored;
+}
+
+RestoredTape KeptTape::Open(const std::function<void(KeptRun)>& shown) {
   try {
-    return Restore();
+    return Restore(shown);
   } catch (const std::bad_alloc&) {
     // What was read is let go of with the exception; nothing is kept, and
     // the journal is left as it is.
@@ -137,10 +145,8 @@ RestoredTape KeptTape::Open() {
   }
 }
 
-// Reads the journal in pieces into restored.runs, and puts a damaged rest
-// aside when asked.  False when reading or putting aside failed; restored then says
-// why and holds what was read.
-bool KeptTape::ReadJournalInto(RestoredTape& restored, bool& newer, bool putAside) {
+bool KeptTape::FindRuns(RestoredTape& restored, bool& newer, bool putAside,
+                        std::vector<KeptRunSpan>& spans) {
   struct stat info {};
   if (::fstat(fd_.Get(), &info) != 0) {
     restored.notKept = NotKept::CannotRead;
@@ -148,7 +154,8 @@ bool KeptTape::ReadJournalInto(RestoredTape& restored, bool& newer, bool putAsid
     return false;
   }
   const auto size = static_cast<std::uint64_t>(info.st_size);
-  JournalReader reader(size, true);
+  journalSize_ = size;
+  JournalReader reader(size, true, JournalReader::Keep::Spans);
   std::string chunk;
   bool failed = false;
   for (std::uint64_t at = 0; at < size;) {
@@ -158,7 +165,7 @@ bool KeptTape::ReadJournalInto(RestoredTape& restored, bool& newer, bool putAsid
       break;
     }
     at += static_cast<std::uint64_t>(got);
-    if (options_.reading) options_.reading(at, size);
+    if (options_.reading) options_.reading(at, 2 * size);
     if (!reader.Feed(chunk)) break;
   }
   if (failed) {
@@ -167,11 +174,58 @@ bool KeptTape::ReadJournalInto(RestoredTape& restored, bool& newer, bool putAsid
   }
   newer = reader.Newer();
   KeptJournal kept = reader.Finish();
-  restored.runs = std::move(kept.runs);
+  spans = std::move(kept.spans);
   if (failed) return false;
   if (!kept.damage.empty() && !newer && putAside) {
     restored.damage = kept.damage;
     return PutAside(restored, kept.soundBytes, size);
+  }
+  return true;
+}
+
+std::optional<KeptRun> KeptTape::ReadRun(const KeptRunSpan& span,
+                                         const std::function<void(std::uint64_t)>& told) {
+  JournalReader reader = JournalReader::OfRun(span);
+  std::string chunk;
+  for (std::uint64_t at = span.from; at < span.to;) {
+    const ssize_t got = ReadAt(fd_.Get(), chunk, at, span.to);
+    if (got <= 0) {
+      if (got == 0) errno = EIO;  // cut short since it was checked
+      return std::nullopt;
+    }
+    at += static_cast<std::uint64_t>(got);
+    if (told) told(static_cast<std::uint64_t>(got));
+    if (!reader.Feed(chunk)) break;
+  }
+  KeptJournal kept = reader.Finish();
+  if (!kept.damage.empty() || kept.soundBytes != span.to || kept.runs.size() != 1) {
+    errno = EIO;  // changed since it was checked
+    return std::nullopt;
+  }
+  return std::move(kept.runs.front());
+}
+
+// The newest run first: it holds the lines looked for, and the user sees
+// them while the older runs are read.
+bool KeptTape::ShowRuns(RestoredTape& restored, const std::vector<KeptRunSpan>& spans,
+                        const std::function<void(KeptRun)>& shown) {
+  std::uint64_t toRead = 0, read = 0;
+  for (const KeptRunSpan& span : spans) toRead += span.to - span.from;
+  const std::uint64_t size = journalSize_;
+  const auto told = [&](std::uint64_t more) {
+    read += more;
+    if (options_.reading) options_.reading(size + read * size / toRead, 2 * size);
+  };
+  earlierBytes_ = kJournalMagic.size();
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+    std::optional<KeptRun> run = ReadRun(*span, told);
+    if (!run) {
+      restored.notKept = NotKept::CannotRead;
+      restored.error = SystemError(JournalPath());
+      return false;
+    }
+    earlierBytes_ += RecordsSizeOf(*run);
+    shown(std::move(*run));
   }
   return true;
 }
@@ -217,15 +271,26 @@ bool KeptTape::PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_
   return true;
 }
 
-// Replaces the journal with one holding just runs, the way a safe save
-// does: a new file, synced, renamed over the old one, the folder synced.
-// False when the old journal stays.
-bool KeptTape::Compact(const std::vector<KeptRun>& runs) {
-  UniqueFd fd = WriteCompacted(JournalOf(runs));
+// Replaces the journal with one holding just the runs found, the way a
+// safe save does: a new file, synced, renamed over the old one, the folder
+// synced.  Each run is read and written in turn: the window holds them
+// all already.  False when the old journal stays.
+bool KeptTape::Compact(const std::vector<KeptRunSpan>& spans) {
+  UniqueFd fd = WriteCompacted([&](int out) {
+    if (!WriteAll(out, kJournalMagic)) return false;
+    for (const KeptRunSpan& span : spans) {
+      std::vector<KeptRun> run;
+      std::optional<KeptRun> read = ReadRun(span);
+      if (!read) return false;
+      run.push_back(std::move(*read));
+      if (!WriteAll(out, RecordsOf(run))) return false;
+    }
+    return true;
+  });
   return fd && ReplaceJournal(fd);
 }
 
-UniqueFd KeptTape::WriteCompacted(std::string_view journal) {
+UniqueFd KeptTape::WriteCompacted(const std::function<bool(int fd)>& write) {
   const std::string name = std::string(kFileName) + ".new";
   const std::string path = JournalPath() + ".new";
   // One left by a crash is taken away, not written through.
@@ -233,7 +298,7 @@ UniqueFd KeptTape::WriteCompacted(std::string_view journal) {
   OpenFailure failure;
   UniqueFd fd = OpenPrivateFile(folderFd_.Get(), name, O_RDWR | O_CREAT | O_EXCL, path, failure);
   if (!fd) return {};
-  bool written = ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && WriteAll(fd.Get(), journal);
+  bool written = ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && write(fd.Get());
   if (written) Step(CompactionStep::Written);
   written = written && options_.syncFile(fd.Get()) == 0;
   if (!written) {
@@ -279,7 +344,7 @@ KeptTape::Compacted KeptTape::CompactUpTo(int journal, std::uint64_t upTo) {
     if (!kept.damage.empty() || kept.runs.empty() || JournalSizeOf(kept.runs) * 2 >= upTo)
       return compacted;
     const std::string bytes = JournalOf(kept.runs);
-    compacted.file = WriteCompacted(bytes);
+    compacted.file = WriteCompacted([&bytes](int out) { return WriteAll(out, bytes); });
     compacted.size = bytes.size();
   } catch (const std::bad_alloc&) {
     // Not compacted: the journal goes on as it is.
@@ -352,7 +417,7 @@ void KeptTape::PutCompactionInPlace() {
   }
 }
 
-RestoredTape KeptTape::Restore() {
+RestoredTape KeptTape::Restore(const std::function<void(KeptRun)>& shown) {
   RestoredTape restored;
   const std::string journal = JournalPath();
   const auto notKept = [&](NotKept why, std::string error) {
@@ -371,7 +436,11 @@ RestoredTape KeptTape::Restore() {
     OpenFailure ignored;
     fd_ = OpenPrivateFile(folderFd_.Get(), kFileName, O_RDONLY, journal, ignored);
     bool newer = false;
-    if (fd_) ReadJournalInto(restored, newer, false);
+    std::vector<KeptRunSpan> spans;
+    if (fd_) {
+      FindRuns(restored, newer, false, spans);
+      ShowRuns(restored, spans, shown);
+    }
     return notKept(NotKept::CannotOpen, failure.why);
   }
   if (!fd_) return notKept(failure.refused ? NotKept::Refused : NotKept::CannotOpen, failure.why);
@@ -403,7 +472,10 @@ RestoredTape KeptTape::Restore() {
       return notKept(NotKept::AnotherCopy, journal + ": ほかの Zumivo が使っています");
   }
   bool newer = false;
-  if (!ReadJournalInto(restored, newer, true)) {
+  std::vector<KeptRunSpan> spans;
+  // What was found is shown even when the rest could not be read.
+  const bool found = FindRuns(restored, newer, true, spans);
+  if (!ShowRuns(restored, spans, shown) || !found) {
     fd_.Reset();
     return restored;
   }
@@ -414,16 +486,14 @@ RestoredTape KeptTape::Restore() {
   const off_t end = ::lseek(fd_.Get(), 0, SEEK_END);
   if (end < 0) return notKept(NotKept::CannotRead, SystemError(journal));
   auto sound = static_cast<std::uint64_t>(end);
-  if (sound > options_.compactAbove && JournalSizeOf(restored.runs) <= sound / 2 &&
-      Compact(restored.runs)) {
+  if (sound > options_.compactAbove && earlierBytes_ <= sound / 2 && Compact(spans)) {
     // The rename reaches the disk only with its folder: until then a power
     // cut would bring back the old journal, without this run's lines.
     if (options_.syncFolder(folderFd_.Get()) != 0)
       return notKept(NotKept::CannotWrite, SystemError(folder_));
     Step(CompactionStep::FolderSynced);
-    sound = JournalSizeOf(restored.runs);
+    sound = earlierBytes_;
   }
-  earlierBytes_ = JournalSizeOf(restored.runs);
   if (sound < kJournalMagic.size()) {
     // A new journal, or one whose header was damaged and kept aside.
     if (::ftruncate(fd_.Get(), 0) != 0 || !WriteAll(fd_.Get(), kJournalMagic))

@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,7 +53,9 @@ struct KeptTapeOptions {
   // that.  Its lines would take about 1.2 GB of memory, more than a desktop
   // can spare one program, and more than years of keying by hand.
   std::uint64_t largestJournal = 1300u << 20;
-  // Called as the journal is read, with the bytes read so far and its size.
+  // Called as the journal is read, with how far the reading is and where
+  // it ends: it is read twice, once to check every record and find where
+  // each run lies, then for the runs' lines, the newest run first.
   std::function<void(std::uint64_t read, std::uint64_t size)> reading;
   // How a change and the folder reach the disk: fdatasync(2) and fsync(2),
   // each returning 0 when done.
@@ -104,6 +107,10 @@ class KeptTape final : private TapeObserver {
   // another running copy of the program keeps the tape, or a newer version
   // wrote it, its runs are read but nothing is written.
   RestoredTape Open();
+  // The same, with each earlier run handed to shown as soon as it is read,
+  // the newest first (restored.runs stays empty): twenty million kept
+  // lines take seconds to read, and the newest are the ones looked for.
+  RestoredTape Open(const std::function<void(KeptRun)>& shown);
   // From now on every change to tape is kept, and the lines it holds
   // already are kept now.  tape must outlive this.
   void Follow(Tape& tape);
@@ -161,13 +168,26 @@ class KeptTape final : private TapeObserver {
   // when compaction, put a compaction under way in place.
   void WaitWritten(bool compaction);
   void SyncWhileOpen();
-  RestoredTape Restore();
-  bool ReadJournalInto(RestoredTape& restored, bool& newer, bool putAside);
+  RestoredTape Restore(const std::function<void(KeptRun)>& shown);
+  // Checks every record of the journal and finds where each run lies, and
+  // puts a damaged rest aside when asked.  False when reading or putting
+  // aside failed; restored then says why, and spans holds the runs found.
+  bool FindRuns(RestoredTape& restored, bool& newer, bool putAside,
+                std::vector<KeptRunSpan>& spans);
   bool PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_t size);
-  bool Compact(const std::vector<KeptRun>& runs);
-  // The compacted journal of runs written to the .new file and synced; an
-  // empty descriptor when that failed.
-  UniqueFd WriteCompacted(std::string_view journal);
+  // Reads the runs found, the newest first, and hands each to shown; false
+  // (restored saying why) when reading failed.
+  bool ShowRuns(RestoredTape& restored, const std::vector<KeptRunSpan>& spans,
+                const std::function<void(KeptRun)>& shown);
+  // One run read from its place in the journal; told(n): n more bytes read.
+  // Nothing when reading failed or the place holds no whole run.
+  std::optional<KeptRun> ReadRun(const KeptRunSpan& span,
+                                 const std::function<void(std::uint64_t)>& told = {});
+  // The journal rewritten with just the runs found, read one at a time.
+  bool Compact(const std::vector<KeptRunSpan>& spans);
+  // The compacted journal, written to the .new file by write(fd), synced;
+  // an empty descriptor when that failed.
+  UniqueFd WriteCompacted(const std::function<bool(int fd)>& write);
   bool ReplaceJournal(UniqueFd& compacted);
   void Step(CompactionStep step) const {
     if (options_.compactionStep) options_.compactionStep(step);
@@ -189,6 +209,7 @@ class KeptTape final : private TapeObserver {
   std::string folder_;
   KeptTapeOptions options_;
   UniqueFd folderFd_;
+  std::uint64_t journalSize_ = 0;  // as found at start, for the reading's progress
   // The journal: written, and replaced by a compaction, on the writer's
   // thread only once it runs; read by the syncer under syncMutex_.
   UniqueFd fd_;

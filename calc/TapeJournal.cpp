@@ -388,18 +388,21 @@ std::string ClearRecord() {
   return Record(JournalRecord::Clear, {});
 }
 
+std::size_t RecordsSizeOf(const KeptRun& run) {
+  if (run.lines.empty()) return 0;
+  std::size_t size =
+      kRecordOverhead + 8 + NoteBytes(run.label).size() + run.lines.size() * (kRecordOverhead + 9);
+  for (const auto& [line, extra] : run.extras) {
+    if (extra.Empty()) continue;
+    const std::size_t text = std::min(extra.text.size(), kMaxText);
+    size += 1 + (extra.corrected ? 8 : 0) + (text ? 4 + text : 0) + LineNoteBytes(extra).size();
+  }
+  return size;
+}
+
 std::size_t JournalSizeOf(const std::vector<KeptRun>& runs) {
   std::size_t size = kJournalMagic.size();
-  for (const KeptRun& run : runs) {
-    if (run.lines.empty()) continue;
-    size += kRecordOverhead + 8 + NoteBytes(run.label).size() +
-            run.lines.size() * (kRecordOverhead + 9);
-    for (const auto& [line, extra] : run.extras) {
-      if (extra.Empty()) continue;
-      const std::size_t text = std::min(extra.text.size(), kMaxText);
-      size += 1 + (extra.corrected ? 8 : 0) + (text ? 4 + text : 0) + LineNoteBytes(extra).size();
-    }
-  }
+  for (const KeptRun& run : runs) size += RecordsSizeOf(run);
   return size;
 }
 

@@ -155,5 +155,7 @@ std::string ClearRecord();
 // size worked out without writing it.
 std::string JournalOf(const std::vector<KeptRun>& runs);
 std::size_t JournalSizeOf(const std::vector<KeptRun>& runs);
+// What one run's records take (none for a run without lines).
+std::size_t RecordsSizeOf(const KeptRun& run);
 
 }  // namespace zumivo

@@ -377,6 +377,40 @@ TEST_F(KeptTapeFolder, EachRunsLinesComeBackInTheNextRunPrivateToTheUser) {
   EXPECT_TRUE(next.Open().runs.empty());
 }
 
+// The runs are handed over the newest first, each as soon as it is read,
+// before the older ones are: a large kept tape shows its newest lines
+// while the rest is still being read.
+TEST_F(KeptTapeFolder, TheNewestRunIsHandedOverBeforeTheOlderOnesAreRead) {
+  for (const std::int64_t when : {100, 200, 300}) {
+    Tape tape;
+    KeptTape kept(folder_, At(when));
+    kept.Open();
+    kept.Follow(tape);
+    for (int i = 0; i < 1000; ++i) tape.Append(static_cast<double>(when + i), TapeMark::Add);
+    if (when == 200) tape.Clear();  // the run at 100 goes with it
+    tape.Append(static_cast<double>(when), TapeMark::Subtract);
+  }
+  const std::string whole = Show(KeptTape(folder_, At(400)).Open().runs);
+  std::uint64_t read = 0, size = 0;
+  KeptTapeOptions options = At(500);
+  options.reading = [&](std::uint64_t r, std::uint64_t s) { read = r, size = s; };
+  KeptTape kept(folder_, options);
+  std::vector<KeptRun> runs;
+  std::vector<bool> readToTheEnd;
+  const RestoredTape restored = kept.Open([&](KeptRun run) {
+    runs.insert(runs.begin(), std::move(run));
+    readToTheEnd.push_back(read == size);
+  });
+  EXPECT_EQ(restored.notKept, NotKept::No) << restored.error;
+  EXPECT_TRUE(restored.runs.empty());
+  EXPECT_EQ(readToTheEnd, (std::vector<bool>{false, true}));
+  EXPECT_EQ(Show(runs), whole);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].startedAt, 200);
+  EXPECT_EQ(runs[0].lines.size(), 1u);
+  EXPECT_EQ(runs[1].lines.size(), 1001u);
+}
+
 TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
   Script s;
   s.Run(100);
