@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -72,7 +73,16 @@ void TapeFiles::KeepTape(const QString& folder, KeptTapeOptions options) {
   restoreClock_.start();
   restoreTicks_.start();
   restoring_ = std::async(std::launch::async, [this, kept = keptTape_.get()] {
-    RestoredTape restored = kept->Open();
+    // Each run is shown as soon as it is read, the newest first.
+    RestoredTape restored = kept->Open([this](KeptRun run) {
+      bool first = false;
+      {
+        const std::lock_guard lock(readRunsMutex_);
+        first = readRuns_.empty();
+        readRuns_.push_back(std::move(run));
+      }
+      if (first) QMetaObject::invokeMethod(this, &TapeFiles::ShowReadRuns, Qt::QueuedConnection);
+    });
     QMetaObject::invokeMethod(this, &TapeFiles::FinishRestoring, Qt::QueuedConnection);
     return restored;
   });
@@ -117,11 +127,23 @@ void TapeFiles::BuildTapeFileLoading() {
   });
 }
 
+void TapeFiles::ShowReadRuns() {
+  std::vector<KeptRun> runs;
+  {
+    const std::lock_guard lock(readRunsMutex_);
+    runs.swap(readRuns_);
+  }
+  if (runs.empty()) return;
+  std::reverse(runs.begin(), runs.end());
+  parts_.history.InsertEarlierRuns(std::move(runs));
+  parts_.panel.SetHistoryNotes(parts_.history.HasNotes());
+}
+
 void TapeFiles::ShowRestoredTape(RestoredTape restored) {
   restoreTicks_.stop();
   if (restoreProgressShown_) parts_.progress.Ended();
-  parts_.history.AddRuns(std::move(restored.runs));
-  parts_.panel.SetHistoryNotes(parts_.history.HasNotes());
+  // The runs read last, when the reading was waited for.
+  ShowReadRuns();
   keptTape_->Follow(parts_.calculator.GetTape());
   tapeRestored_ = true;
   emit Restored();

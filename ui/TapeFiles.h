@@ -11,7 +11,9 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "Calculator.h"
 #include "KeptTape.h"
@@ -98,6 +100,8 @@ class TapeFiles final : public QObject {
   // it whole and are kept.
   void FinishRestoring();
   void ShowRestoredTape(RestoredTape restored);
+  // Shows the kept runs read so far above those shown.
+  void ShowReadRuns();
   // The kept tape's reading on the progress line, once it has taken a
   // moment.
   void ShowRestoreProgress();
@@ -118,6 +122,10 @@ class TapeFiles final : public QObject {
   std::unique_ptr<KeptTape> keptTape_;
   std::future<RestoredTape> restoring_;
   bool tapeRestored_ = false;
+  // Kept runs read by the restore's thread and not yet shown, the newest
+  // first.
+  std::mutex readRunsMutex_;
+  std::vector<KeptRun> readRuns_;
   // How much of the kept tape is read, told by the reading thread and shown
   // ten times a second.
   std::atomic<std::uint64_t> restoreRead_{0}, restoreSize_{0};

@@ -34,12 +34,27 @@ QString TapeHistoryModel::DividerText(const QString& label) {
   return tape::FromUtf8(TapeDividerText(label.toStdString()));
 }
 
-void TapeHistoryModel::AddRuns(std::vector<KeptRun> runs) {
-  for (KeptRun& run : runs) {
-    const QString label =
-        run.label.empty() ? StartLabel(run.startedAt) : QString::fromStdString(run.label);
-    AddRun(std::move(run), label);
+void TapeHistoryModel::InsertEarlierRuns(std::vector<KeptRun> runs) {
+  if (runs.empty()) return;
+  std::vector<QString> labels;
+  int rows = 0;
+  for (const KeptRun& run : runs) {
+    labels.push_back(run.label.empty() ? StartLabel(run.startedAt)
+                                       : QString::fromStdString(run.label));
+    rows += static_cast<int>(run.lines.size()) + 1;
   }
+  beginInsertRows({}, 0, rows - 1);
+  runs_.insert(runs_.begin(), std::make_move_iterator(runs.begin()),
+               std::make_move_iterator(runs.end()));
+  labels_.insert(labels_.begin(), std::make_move_iterator(labels.begin()),
+                 std::make_move_iterator(labels.end()));
+  rows_ += rows;
+  firstRow_.clear();
+  for (int row = 0; const KeptRun& run : runs_) {
+    firstRow_.push_back(row);
+    row += static_cast<int>(run.lines.size()) + 1;
+  }
+  endInsertRows();
 }
 
 void TapeHistoryModel::AddRun(KeptRun run, QString label) {

@@ -40,9 +40,12 @@ class TapeHistoryModel final : public QAbstractTableModel {
   // and the live tape.
   void SetDecimals(Decimals decimals);
 
-  // Adds runs after those shown; each run gets its divider, named by label
-  // (its start as local date and time, or the file it came from).
-  void AddRuns(std::vector<KeptRun> runs);
+  // Adds runs, oldest first, above those shown: the kept tape's older runs
+  // come in after its newer ones.  Each run gets its divider, named by its
+  // label, or its start as local date and time.
+  void InsertEarlierRuns(std::vector<KeptRun> runs);
+  // Adds a run after those shown, its divider named by label (the file it
+  // came from).
   void AddRun(KeptRun run, QString label);
   // Forgets every earlier run, and hands them back.
   struct Removed {

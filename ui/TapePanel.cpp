@@ -302,13 +302,16 @@ void TapePanel::RepaintFrom(int first, int last) {
 }
 
 // Decided before the range grows, while the scroll bar still shows where
-// the user was.  Rows inserted above others (an opened file's runs) move
-// those down: they repaint too.
+// the user was.  Rows inserted above others (an opened file's runs, the kept
+// tape's older runs read after its newer ones) move those down: they
+// repaint too, and the rows the user was reading stay where they were.
 void TapePanel::rowsInserted(const QModelIndex& parent, int start, int end) {
   const QScrollBar* bar = verticalScrollBar();
   const bool follow = bar->value() >= bar->maximum();
+  int value = bar->value();
+  if (start * RowHeight() <= value) value += (end - start + 1) * RowHeight();
   QAbstractItemView::rowsInserted(parent, start, end);
-  PlaceScrollBar(follow ? std::numeric_limits<int>::max() : bar->value());
+  PlaceScrollBar(follow ? std::numeric_limits<int>::max() : value);
   RepaintFrom(start);
   TapeRowsInserted(*this, start, end);
 }

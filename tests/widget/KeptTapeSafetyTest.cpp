@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
@@ -58,6 +59,7 @@ class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
   void whatStopsTheKeepingIsToldOnTheNotice();
   void aSecondCopySaysItKeepsNothing();
   void aLongReadingIsShownWhileTheKeysGoOn();
+  void theNewestRunIsShownWhileTheOlderAreRead();
 };
 
 // Cleared, keyed on, undone: the earlier run is back on the screen and on
@@ -330,6 +332,59 @@ void KeptTapeSafetyTest::aLongReadingIsShownWhileTheKeysGoOn() {
   QTRY_VERIFY_WITH_TIMEOUT(form->IsTapeRestored(), 30'000);
   QVERIFY(!progress.isVisible());
   QCOMPARE(Rows(*form), (QStringList{"──", "1  +", "2  +"}));
+  QVERIFY(boxes->Seen().empty());
+}
+
+// The kept tape's newest run is shown as soon as it is read, its newest
+// line in view, while the older runs are still being read (held here until
+// the test lets go); they then come in above it, and the rows the user
+// scrolled to stay in view.
+void KeptTapeSafetyTest::theNewestRunIsShownWhileTheOlderAreRead() {
+  const auto repeated = [](const char* keys, int times) {
+    QByteArray script;
+    for (int i = 0; i < times; ++i) script += keys;
+    return script;
+  };
+  QVERIFY(KeepRun(repeated("1 + ", 20).constData()));
+  QVERIFY(KeepRun(repeated("2 + ", 30).constData()));
+  std::mutex mutex;
+  std::condition_variable released;
+  bool go = false;
+  const auto release = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      go = true;
+    }
+    released.notify_all();
+  };
+  // Told once as each run is read after the first pass (which checks the
+  // records and ends halfway): the second time, the newest run is read.
+  int runsRead = 0;
+  zumivo::KeptTapeOptions options;
+  options.reading = [&](std::uint64_t read, std::uint64_t size) {
+    if (read <= size / 2 || ++runsRead < 2) return;
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return go; });
+  };
+  auto form = StartForm(false, options);
+  QVERIFY(form);
+  const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) { release(); });
+  form->Tape1->trigger();
+  QStringList newest{"──"};
+  for (int i = 0; i < 30; ++i) newest << QStringLiteral("2  +");
+  QTRY_COMPARE_WITH_TIMEOUT(Rows(*form), newest, 30'000);
+  QVERIFY(!form->IsTapeRestored());
+  QScrollBar* bar = form->TapeList1->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  QCOMPARE(bar->value(), bar->maximum());
+  // Scrolled to the newest run's divider, as someone looking for its start.
+  bar->setValue(0);
+  release();
+  QTRY_VERIFY_WITH_TIMEOUT(form->IsTapeRestored(), 30'000);
+  QStringList all{"──"};
+  for (int i = 0; i < 20; ++i) all << QStringLiteral("1  +");
+  QCOMPARE(Rows(*form), all + newest);
+  QCOMPARE(form->TapeList1->indexAt(QPoint(1, 1)).row(), all.size());
   QVERIFY(boxes->Seen().empty());
 }
 
