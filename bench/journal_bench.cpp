@@ -1,11 +1,14 @@
 // The kept tape's cost: a keypad + release with the journal following the
 // tape (write and fdatasync, and write alone) against the same key with no
-// journal, in one run; the journal's bytes per kept line; and its growth by
-// corrections of early lines.
+// journal, in one run; the journal's bytes per kept line; its growth by
+// corrections of early lines; and how soon a large one shows its newest
+// run.
 //
 //   build/bench/journal_bench                      # the figures
-//   build/bench/journal_bench --make DIR LINES     # a journal of LINES lines
-//                                                  # in DIR (for start-up)
+//   build/bench/journal_bench --make DIR LINES [RUNS]
+//                                 # a journal of LINES lines in DIR (for
+//                                 # start-up), keyed; or written at once in
+//                                 # RUNS runs
 //
 // The journal is written under $TMPDIR (/tmp by default): run it where the
 // user's state folder would be, on the same kind of disk.
@@ -13,12 +16,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Calculator.h"
 #include "HeadlessTextBox.h"
@@ -111,6 +118,78 @@ void MakeJournal(const std::string& folder, std::size_t lines, bool withNotes) {
   }
 }
 
+// A journal of lines in runs runs, each started an hour after the one
+// before, written at once (keying them would read the growing journal at
+// each start).
+void MakeRunsJournal(const std::string& folder, std::size_t lines, std::size_t runs) {
+  std::vector<KeptRun> kept(runs);
+  for (std::size_t r = 0; r < runs; ++r) {
+    kept[r].startedAt = 1'800'000'000 + static_cast<std::int64_t>(r) * 3600;
+    const std::size_t count = lines / runs + (r < lines % runs ? 1 : 0);
+    kept[r].lines.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+      kept[r].lines.push_back(
+          TapeLine{static_cast<double>(r * 1000 + i % 1000) + 0.5, TapeMark::Add});
+  }
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all);
+  const std::string path = folder + "/" + KeptTape::kFileName;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << JournalOf(kept);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Five million lines in twenty runs, and in one: how soon the newest run
+// is handed over to be shown, and how soon all are, against reading the
+// whole journal in one pass (as it was read before the newest run came
+// first).  Medians of three, taking turns.
+void ReportNewestRunFirst(std::size_t kRuns) {
+  constexpr std::size_t kLines = 5'000'000;
+  const std::string folder = TemporaryFolder();
+  MakeRunsJournal(folder, kLines, kRuns);
+  const std::string path = folder + "/" + KeptTape::kFileName;
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  std::vector<double> onePass, newest, all;
+  for (int turn = 0; turn < 3; ++turn) {
+    {
+      const auto start = Clock::now();
+      std::ifstream in(path, std::ios::binary);
+      JournalReader reader(fs::file_size(path), true);
+      std::string chunk(1u << 20, '\0');
+      while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        reader.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+      const KeptJournal read = reader.Finish();
+      onePass.push_back(ms(Clock::now() - start));
+      if (read.runs.size() != kRuns) std::abort();
+    }
+    {
+      KeptTapeOptions options;
+      options.sync = false;
+      KeptTape kept(folder, options);
+      std::size_t runs = 0;
+      const auto start = Clock::now();
+      kept.Open([&](KeptRun) {
+        if (runs++ == 0) newest.push_back(ms(Clock::now() - start));
+      });
+      all.push_back(ms(Clock::now() - start));
+      if (runs != kRuns) std::abort();
+    }
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double base = median(onePass);
+  std::printf(
+      "kept tape of %zu lines in %zu runs (%.0f MB): newest run shown after %.0f ms, all after "
+      "%.0f ms; the whole journal read in one pass %.0f ms: newest %.2fx, all %.2fx\n",
+      kLines, kRuns, fs::file_size(path) / 1e6, median(newest), median(all), base,
+      median(newest) / base, median(all) / base);
+  fs::remove_all(folder);
+}
+
 void ReportBytesPerLine() {
   constexpr std::size_t kLines = 1'000'000;
   for (const bool notes : {false, true}) {
@@ -175,12 +254,18 @@ void ReportGrowthByEarlyCorrections() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--make") {
-    MakeJournal(argv[2], std::stoul(argv[3]), false);
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--make") {
+    const std::size_t runs = argc == 5 ? std::stoul(argv[4]) : 0;
+    if (runs > 0)
+      MakeRunsJournal(argv[2], std::stoul(argv[3]), runs);
+    else
+      MakeJournal(argv[2], std::stoul(argv[3]), false);
     return 0;
   }
   ReportBytesPerLine();
   ReportGrowthByEarlyCorrections();
+  ReportNewestRunFirst(20);
+  ReportNewestRunFirst(1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -9,15 +9,28 @@ namespace zumivo {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// The checksum is worked out eight bytes at a time (a table for each byte's
+// place): a journal of twenty million lines is checked at every start, and
+// byte by byte that took most of its reading.  kCrcTables[0] is the usual
+// table of one byte's remainder.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables kCrcTables = [] {
+  CrcTables tables{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    tables[0][i] = c;
   }
-  return table;
+  for (std::size_t place = 1; place < 8; ++place)
+    for (std::size_t i = 0; i < 256; ++i)
+      tables[place][i] = (tables[place - 1][i] >> 8) ^ tables[0][tables[place - 1][i] & 0xFF];
+  return tables;
 }();
+
+std::uint32_t Load32(const unsigned char* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
+}
 
 // The last mark a line may carry.
 constexpr std::uint8_t kLastMark = static_cast<std::uint8_t>(TapeMark::NonAdd);
@@ -227,9 +240,23 @@ bool ApplyToSpans(JournalRecord kind, std::string_view p, std::uint64_t from, st
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+  const CrcTables& t = kCrcTables;
   crc = ~crc;
-  for (const char c : bytes)
-    crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    const std::uint32_t low = Load32(p) ^ crc, high = Load32(p + 4);
+    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+          t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^
+          t[0][high >> 24];
+  }
+  if (left >= 4) {
+    const std::uint32_t low = Load32(p) ^ crc;
+    crc = t[3][low & 0xFF] ^ t[2][(low >> 8) & 0xFF] ^ t[1][(low >> 16) & 0xFF] ^ t[0][low >> 24];
+    p += 4;
+    left -= 4;
+  }
+  for (; left > 0; ++p, --left) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
