@@ -141,7 +141,7 @@ void MakeRunsJournal(const std::string& folder, std::size_t lines, std::size_t r
 // Five million lines in twenty runs, and in one: how soon the newest run
 // is handed over to be shown, and how soon all are, against reading the
 // whole journal in one pass (as it was read before the newest run came
-// first).  Medians of three, taking turns.
+// first).  Medians of five, taking turns.
 void ReportNewestRunFirst(std::size_t kRuns) {
   constexpr std::size_t kLines = 5'000'000;
   const std::string folder = TemporaryFolder();
@@ -152,7 +152,7 @@ void ReportNewestRunFirst(std::size_t kRuns) {
     return std::chrono::duration<double, std::milli>(d).count();
   };
   std::vector<double> onePass, newest, all;
-  for (int turn = 0; turn < 3; ++turn) {
+  for (int turn = 0; turn < 5; ++turn) {
     {
       const auto start = Clock::now();
       std::ifstream in(path, std::ios::binary);
@@ -183,10 +183,10 @@ void ReportNewestRunFirst(std::size_t kRuns) {
   };
   const double base = median(onePass);
   std::printf(
-      "kept tape of %zu lines in %zu runs (%.0f MB): newest run shown after %.0f ms, all after "
+      "kept tape of %zu lines in %zu run%s (%.0f MB): newest run shown after %.0f ms, all after "
       "%.0f ms; the whole journal read in one pass %.0f ms: newest %.2fx, all %.2fx\n",
-      kLines, kRuns, fs::file_size(path) / 1e6, median(newest), median(all), base,
-      median(newest) / base, median(all) / base);
+      kLines, kRuns, kRuns == 1 ? "" : "s", fs::file_size(path) / 1e6, median(newest), median(all),
+      base, median(newest) / base, median(all) / base);
   fs::remove_all(folder);
 }
 

@@ -135,8 +135,8 @@ RestoredTape KeptTape::Open(const std::function<void(KeptRun)>& shown) {
   try {
     return Restore(shown);
   } catch (const std::bad_alloc&) {
-    // What was read is let go of with the exception; nothing is kept, and
-    // the journal is left as it is.
+    // What was read and not yet shown is let go of with the exception;
+    // nothing is kept, and the journal is left as it is.
     fd_.Reset();
     RestoredTape restored;
     restored.notKept = NotKept::OutOfMemory;
@@ -492,7 +492,9 @@ RestoredTape KeptTape::Restore(const std::function<void(KeptRun)>& shown) {
     if (options_.syncFolder(folderFd_.Get()) != 0)
       return notKept(NotKept::CannotWrite, SystemError(folder_));
     Step(CompactionStep::FolderSynced);
-    sound = earlierBytes_;
+    const off_t compacted = ::lseek(fd_.Get(), 0, SEEK_END);
+    if (compacted < 0) return notKept(NotKept::CannotRead, SystemError(journal));
+    sound = static_cast<std::uint64_t>(compacted);
   }
   if (sound < kJournalMagic.size()) {
     // A new journal, or one whose header was damaged and kept aside.
