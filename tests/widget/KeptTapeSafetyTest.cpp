@@ -38,6 +38,33 @@ Q_DECLARE_METATYPE(Plant)
 using Reading = std::function<void(std::uint64_t read, std::uint64_t size)>;
 Q_DECLARE_METATYPE(Reading)
 
+// Holds the kept tape's reading thread where it waits, until the test lets
+// it go.
+class ReadingHeld {
+ public:
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return go_; });
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      go_ = true;
+    }
+    released_.notify_all();
+  }
+  // Lets go when it ends, whatever fails meanwhile: declared after the
+  // form, it ends before the form, which waits for the reading.
+  std::shared_ptr<void> ReleasedAtEnd() {
+    return {nullptr, [this](void*) { Release(); }};
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool go_ = false;
+};
+
 // Dividers name the minute a run started; the tests compare where they are.
 class KeptTapeSafetyTest : public QObject, private KeptTapeForms {
   Q_OBJECT
@@ -300,25 +327,12 @@ void KeptTapeSafetyTest::aSecondCopySaysItKeepsNothing() {
 // being read (not lost), takes no key, and goes once the tape is shown.
 void KeptTapeSafetyTest::aLongReadingIsShownWhileTheKeysGoOn() {
   QVERIFY(KeepRun("1 +"));
-  std::mutex mutex;
-  std::condition_variable released;
-  bool go = false;
-  const auto release = [&] {
-    {
-      const std::lock_guard lock(mutex);
-      go = true;
-    }
-    released.notify_all();
-  };
+  ReadingHeld held;
   zumivo::KeptTapeOptions options;
-  options.reading = [&](std::uint64_t, std::uint64_t) {
-    std::unique_lock lock(mutex);
-    released.wait(lock, [&] { return go; });
-  };
+  options.reading = [&](std::uint64_t, std::uint64_t) { held.Wait(); };
   auto form = StartForm(false, options);
   QVERIFY(form);
-  // Let go before the form ends, whatever fails below: it waits for the reading.
-  const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) { release(); });
+  const auto releasedAtEnd = held.ReleasedAtEnd();
   zumivo::TapeFileProgress& progress = *form->TapeFileProgress1;
   QTRY_VERIFY_WITH_TIMEOUT(progress.isVisible(), 30'000);
   QVERIFY2(progress.Text().startsWith(QStringLiteral("保存されたテープを読んでいます（")),
@@ -328,7 +342,7 @@ void KeptTapeSafetyTest::aLongReadingIsShownWhileTheKeysGoOn() {
   Type(*form, "2 +");
   QCOMPARE(form->State().Sum, 2.0);
   QVERIFY(!form->IsTapeRestored());
-  release();
+  held.Release();
   QTRY_VERIFY_WITH_TIMEOUT(form->IsTapeRestored(), 30'000);
   QVERIFY(!progress.isVisible());
   QCOMPARE(Rows(*form), (QStringList{"──", "1  +", "2  +"}));
@@ -347,28 +361,17 @@ void KeptTapeSafetyTest::theNewestRunIsShownWhileTheOlderAreRead() {
   };
   QVERIFY(KeepRun(repeated("1 + ", 20).constData()));
   QVERIFY(KeepRun(repeated("2 + ", 30).constData()));
-  std::mutex mutex;
-  std::condition_variable released;
-  bool go = false;
-  const auto release = [&] {
-    {
-      const std::lock_guard lock(mutex);
-      go = true;
-    }
-    released.notify_all();
-  };
+  ReadingHeld held;
   // Told once as each run is read after the first pass (which checks the
   // records and ends halfway): the second time, the newest run is read.
   int runsRead = 0;
   zumivo::KeptTapeOptions options;
   options.reading = [&](std::uint64_t read, std::uint64_t size) {
-    if (read <= size / 2 || ++runsRead < 2) return;
-    std::unique_lock lock(mutex);
-    released.wait(lock, [&] { return go; });
+    if (read > size / 2 && ++runsRead >= 2) held.Wait();
   };
   auto form = StartForm(false, options);
   QVERIFY(form);
-  const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) { release(); });
+  const auto releasedAtEnd = held.ReleasedAtEnd();
   form->Tape1->trigger();
   QStringList newest{"──"};
   for (int i = 0; i < 30; ++i) newest << QStringLiteral("2  +");
@@ -379,7 +382,7 @@ void KeptTapeSafetyTest::theNewestRunIsShownWhileTheOlderAreRead() {
   QCOMPARE(bar->value(), bar->maximum());
   // Scrolled to the newest run's divider, as someone looking for its start.
   bar->setValue(0);
-  release();
+  held.Release();
   QTRY_VERIFY_WITH_TIMEOUT(form->IsTapeRestored(), 30'000);
   QStringList all{"──"};
   for (int i = 0; i < 20; ++i) all << QStringLiteral("1  +");
