@@ -80,11 +80,11 @@ void PlusAgainstDigit(TForm1& form) {
     digit += KeypadKey(form, Qt::Key_1, QStringLiteral("1"));
     plus += KeypadKey(form, Qt::Key_Plus, QStringLiteral("+"));
   }
-  std::printf("keypad digit %.1f us CPU, keypad + %.1f us CPU, with the panel %s: "
-              "+ / digit = %.2f%s\n",
-              digit / kLines * 1e6, plus / kLines * 1e6,
-              form.TapeList1->isVisible() ? "shown" : "hidden", plus / digit,
-              form.TapeList1->isVisible() ? " (target <= 2)" : "");
+  std::printf(
+      "keypad digit %.1f us CPU, keypad + %.1f us CPU, with the panel %s: "
+      "+ / digit = %.2f%s\n",
+      digit / kLines * 1e6, plus / kLines * 1e6, form.TapeList1->isVisible() ? "shown" : "hidden",
+      plus / digit, form.TapeList1->isVisible() ? " (target <= 2)" : "");
 }
 
 // A keypad digit and + as the display takes them (the key-down rule, the
@@ -124,10 +124,10 @@ void CorrectionNearTheStart(TForm1& form) {
     return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   };
   const double shownMs = median(seconds[0]) * 1e3, hiddenMs = median(seconds[1]) * 1e3;
-  std::printf("correcting line 1 of %d: %.0f ms with the panel shown, %.0f ms hidden (medians): "
-              "the panel's share %.1f %% (target <= 10 %%)\n",
-              form.TapeLines().rowCount(), shownMs, hiddenMs,
-              100 * (shownMs - hiddenMs) / shownMs);
+  std::printf(
+      "correcting line 1 of %d: %.0f ms with the panel shown, %.0f ms hidden (medians): "
+      "the panel's share %.1f %% (target <= 10 %%)\n",
+      form.TapeLines().rowCount(), shownMs, hiddenMs, 100 * (shownMs - hiddenMs) / shownMs);
   if (form.TapeList1->isVisible()) form.Tape1->trigger();
   form.TapeClear1->trigger();
 }

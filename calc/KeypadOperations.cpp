@@ -83,7 +83,6 @@ double Calculator::AddedEntry() const {
   return Rounded(cents ? InCents(state_.Entry) : state_.Entry);
 }
 
-
 void Calculator::AddOrSubtract(Sign sign) {
   // After a Total, an amount keyed since is added or subtracted like any
   // other: checking the subtotal must not drop the next amount.

@@ -84,8 +84,8 @@ class TapeCell final : public QAccessibleInterface, public QAccessibleTableCellI
       default:
         if (!amount.data(tape::CorrectedRole).toBool()) return {};
         return tape::FromUtf8(kCorrectedWords) + QStringLiteral("、") +
-               tape::FromUtf8(
-                   CorrectedFromText(amount.data(tape::OriginalAmountRole).toString().toStdString()));
+               tape::FromUtf8(CorrectedFromText(
+                   amount.data(tape::OriginalAmountRole).toString().toStdString()));
     }
   }
 
@@ -115,8 +115,9 @@ class TapeCell final : public QAccessibleInterface, public QAccessibleTableCellI
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                    : nullptr;
+    return type == QAccessible::TableCellInterface
+               ? static_cast<QAccessibleTableCellInterface*>(this)
+               : nullptr;
   }
 
   // QAccessibleTableCellInterface
@@ -232,7 +233,8 @@ class TapeTable final : public QAccessibleWidget, public QAccessibleTableInterfa
   }
 
   void Forget() const {
-    for (const QAccessible::Id id : std::as_const(cells_)) QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : std::as_const(cells_))
+      QAccessible::deleteAccessibleInterface(id);
     cells_.clear();
   }
 

@@ -79,7 +79,10 @@ void TapeDrawingTest::CheckAmountsWhole(const char* where) {
   for (int row = 0; row < tape.rowCount(); ++row) {
     const QString amount = tape.index(row, 0).data().toString();
     const auto [left, right] = Ink(image, row, 0, form->TapeList1->AmountRight() + 1);
-    QVERIFY2(left > 0, qPrintable(QStringLiteral("%1: row %2 (%3) cut at the left").arg(where).arg(row).arg(amount)));
+    QVERIFY2(
+        left > 0,
+        qPrintable(
+            QStringLiteral("%1: row %2 (%3) cut at the left").arg(where).arg(row).arg(amount)));
     // Side bearings take a pixel or two at either end.
     const qreal needed = (metrics.horizontalAdvance(amount) - 4) * ratio;
     QVERIFY2(right - left + 1 >= needed,
