@@ -180,6 +180,15 @@ bool KeptTape::FindRuns(RestoredTape& restored, bool& newer, bool putAside,
     restored.damage = kept.damage;
     return PutAside(restored, kept.soundBytes, size);
   }
+  // A write cut short is taken off, so that this run's records follow the
+  // sound part.
+  if (kept.unfinished && !newer && putAside &&
+      (::ftruncate(fd_.Get(), static_cast<off_t>(kept.soundBytes)) != 0 ||
+       options_.syncFile(fd_.Get()) != 0)) {
+    restored.notKept = NotKept::CannotWrite;
+    restored.error = SystemError(JournalPath());
+    return false;
+  }
   return true;
 }
 
@@ -341,7 +350,8 @@ KeptTape::Compacted KeptTape::CompactUpTo(int journal, std::uint64_t upTo) {
     const KeptJournal kept = reader.Finish();
     // The last run is this one, and it has lines (see CompactWhenWorthIt):
     // the records written after upTo go on with it.
-    if (!kept.damage.empty() || kept.runs.empty() || JournalSizeOf(kept.runs) * 2 >= upTo)
+    if (!kept.damage.empty() || kept.soundBytes != upTo || kept.runs.empty() ||
+        JournalSizeOf(kept.runs) * 2 >= upTo)
       return compacted;
     const std::string bytes = JournalOf(kept.runs);
     compacted.file = WriteCompacted([&bytes](int out) { return WriteAll(out, bytes); });
@@ -473,8 +483,10 @@ RestoredTape KeptTape::Restore(const std::function<void(KeptRun)>& shown) {
   }
   bool newer = false;
   std::vector<KeptRunSpan> spans;
-  // What was found is shown even when the rest could not be read.
-  const bool found = FindRuns(restored, newer, true, spans);
+  // What was found is shown even when the rest could not be read.  Only
+  // the copy that keeps the tape changes the journal: another copy's write
+  // under way looks like a record cut short.
+  const bool found = FindRuns(restored, newer, mine, spans);
   if (!ShowRuns(restored, spans, shown) || !found) {
     fd_.Reset();
     return restored;

@@ -8,7 +8,9 @@
 // opened from a file (85 MB of records for five million lines) does not
 // hold the window.  Once the writer's write returns the kernel has the
 // bytes, so a crash, SIGKILL or the display server going away loses nothing
-// written, and never part of a record.  A second thread then calls
+// written.  A SIGKILL in the middle of a write can leave its first pages
+// written: the next start drops the record they cut short (no line of it
+// was whole) and reads on as if that write had not begun.  A second thread then calls
 // fdatasync as soon as there is something new, so that a power cut loses
 // at most the lines keyed during the last sync (a few milliseconds: the
 // line being written).  The sync stays out of the writer's way because it
@@ -169,9 +171,10 @@ class KeptTape final : private TapeObserver {
   void WaitWritten(bool compaction);
   void SyncWhileOpen();
   RestoredTape Restore(const std::function<void(KeptRun)>& shown);
-  // Checks every record of the journal and finds where each run lies, and
-  // puts a damaged rest aside when asked.  False when reading or putting
-  // aside failed; restored then says why, and spans holds the runs found.
+  // Checks every record of the journal and finds where each run lies; when
+  // asked, puts a damaged rest aside and takes off a write cut short.  False
+  // when reading or changing the journal failed; restored then says why, and
+  // spans holds the runs found.
   bool FindRuns(RestoredTape& restored, bool& newer, bool putAside,
                 std::vector<KeptRunSpan>& spans);
   bool PutAside(RestoredTape& restored, std::uint64_t from, std::uint64_t size);

@@ -123,6 +123,25 @@ bool ReadLineFields(std::string_view p, LineFields& line) {
   return true;
 }
 
+// A write cut short by a SIGKILL ends at the end of a page of the kernel's.
+constexpr std::uint64_t kKernelPage = 4096;
+
+// Whether a whole record with a sound checksum starts anywhere after the
+// front of bytes: a record whose length was damaged seems to run past the
+// journal's end, and swallows the whole records after it.
+bool HoldsWholeRecord(std::string_view bytes) {
+  for (std::size_t at = 1; at + kRecordOverhead <= bytes.size(); ++at) {
+    const auto kind = static_cast<std::uint8_t>(bytes[at]);
+    if (kind < static_cast<std::uint8_t>(JournalRecord::Run) ||
+        kind > static_cast<std::uint8_t>(JournalRecord::Clear))
+      continue;
+    const std::uint64_t length = GetLE(bytes, at + 1, 4);
+    if (length > bytes.size() - at - kRecordOverhead) continue;
+    if (Crc32(bytes.substr(at, 5 + length)) == GetLE(bytes, at + 5 + length, 4)) return true;
+  }
+  return false;
+}
+
 bool RunPayloadMakesSense(std::string_view p) {
   return p.size() >= 8 && p.size() - 8 <= kMaxNote;
 }
@@ -339,6 +358,8 @@ KeptJournal JournalReader::Finish() {
   if (!stopped_) {
     if (!header_)
       kept_.damage = fed_ == 0 ? "" : kJournalNotATape;
+    else if (!pending_.empty() && fed_ % kKernelPage == 0 && !HoldsWholeRecord(pending_))
+      kept_.unfinished = true;
     else if (!pending_.empty())
       kept_.damage = kJournalCutShort;
   }

@@ -35,10 +35,13 @@
 //   kind 5  Clear     no payload.  Every line kept so far, of every run, is
 //                     gone.
 //
-// A plain line costs 18 bytes.  Reading stops at the first record that is
-// cut short, fails its checksum or makes no sense (an unknown kind, a line
-// number past the run's end): everything before it is sound and restored,
-// the rest is damaged and handed back to be kept aside.
+// A plain line costs 18 bytes.  Reading stops at the first record that
+// fails its checksum or makes no sense (an unknown kind, a line number past
+// the run's end): everything before it is sound and restored, the rest is
+// damaged and handed back to be kept aside.  A last record cut short by the
+// journal's end is damage too, unless it is a write the program did not
+// finish (it was killed meanwhile, see KeptJournal::unfinished): that is
+// dropped.
 #pragma once
 
 #include <cstddef>
@@ -93,8 +96,13 @@ struct KeptRunSpan {
 struct KeptJournal {
   std::vector<KeptRun> runs;       // oldest first; runs without lines left out
   std::vector<KeptRunSpan> spans;  // the same, when only their places were read
-  std::size_t soundBytes = 0;      // the sound prefix; the rest is damaged
+  std::size_t soundBytes = 0;      // the sound prefix; the rest is damaged or unfinished
   std::string damage;              // why the rest is damaged; "" when none
+  // The journal ends inside a record as a write cut short leaves it: a
+  // SIGKILL stops a write at the end of one of the kernel's pages (4096
+  // bytes, or a multiple), and what it wrote holds no whole record.  No
+  // damage: that record held no whole line, and the sound part is all.
+  bool unfinished = false;
 };
 
 // Reads a journal's bytes.  Never fails: whatever cannot be read is damage.

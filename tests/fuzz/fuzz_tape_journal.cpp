@@ -67,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   size = bytes.size();
   const zumivo::KeptJournal kept = zumivo::ReadJournal(bytes);
-  if (kept.soundBytes > size || kept.damage.empty() != (kept.soundBytes == size)) std::abort();
+  // The rest after the sound part is damage, or one record cut short.
+  if (kept.soundBytes > size ||
+      (kept.damage.empty() && !kept.unfinished) != (kept.soundBytes == size) ||
+      (!kept.damage.empty() && kept.unfinished))
+    std::abort();
   if (kept.soundBytes >= zumivo::kJournalMagic.size()) {
     const zumivo::KeptJournal again = zumivo::ReadJournal(bytes.substr(0, kept.soundBytes));
     if (!again.damage.empty() || !SameRuns(again.runs, kept.runs)) std::abort();

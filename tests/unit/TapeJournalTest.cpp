@@ -438,6 +438,63 @@ TEST_F(KeptTapeFolder, ADamagedRestIsKeptAsideAndNewLinesFollowTheSoundPart) {
   EXPECT_EQ(Show(restored.runs), "@100 | 4014000000000000 +\n@200 | 401c000000000000 +\n");
 }
 
+// A SIGKILL stops a write at the end of one of the kernel's pages: the
+// journal then ends inside a record.  Cut so at every byte of a last change
+// of two lines, the next start shows the whole lines before the cut with no
+// damage and nothing put aside, and its own lines follow them.  A journal
+// ending inside a record off a page's end, or with whole records after the
+// cut one (its length damaged), is damage as before.
+TEST_F(KeptTapeFolder, AWriteCutShortByAKillIsDroppedWithoutDamage) {
+  const std::string change =
+      LineRecord({3, TapeMark::Add}, nullptr) + LineRecord({4, TapeMark::Subtract}, nullptr);
+  std::string swallowing = change + LineRecord({6, TapeMark::Add}, nullptr);
+  swallowing[1] = 100;  // the first line's length, damaged
+  // An earlier run of one line, its note as long as makes the journal end
+  // at `end` with `tail` after it.
+  const auto journal = [](const std::string& tail, std::size_t end) {
+    KeptRun run{100, {{5, TapeMark::Add}}, {}, {}};
+    run.extras[0].note = std::string(end - tail.size() - JournalSizeOf({run}) - 1, 'n');
+    return JournalOf({run}) + tail;
+  };
+  struct Case {
+    std::string bytes;
+    std::size_t lines;  // the earlier run's lines restored
+    const char* damage;
+  };
+  std::vector<Case> cases;
+  for (std::size_t cut = 1; cut < change.size(); ++cut)
+    cases.push_back({journal(change.substr(0, cut), 8192), cut < 18 ? 1u : 2u, ""});
+  cases.push_back({journal(change.substr(0, 5), 8191), 1, kJournalCutShort});
+  cases.push_back({journal(swallowing, 8192), 1, kJournalCutShort});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes ending with " +
+                 std::to_string(c.bytes.size() - ReadJournal(c.bytes).soundBytes) + " unsound");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::owner_all);  // as the program makes it
+    WriteFile(Journal(), c.bytes);
+    {
+      Tape tape;
+      KeptTape kept(folder_, At(200));
+      const RestoredTape restored = kept.Open();
+      EXPECT_EQ(restored.damage, c.damage);
+      EXPECT_EQ(restored.asidePath.empty(), *c.damage == '\0');
+      EXPECT_EQ(restored.notKept, NotKept::No) << restored.error;
+      ASSERT_EQ(restored.runs.size(), 1u);
+      EXPECT_EQ(restored.runs[0].lines.size(), c.lines);
+      kept.Follow(tape);
+      tape.Append(7, TapeMark::Add);
+    }
+    KeptTape next(folder_, At(300));
+    const RestoredTape restored = next.Open();
+    EXPECT_EQ(restored.damage, "");
+    ASSERT_EQ(restored.runs.size(), 2u);
+    EXPECT_EQ(restored.runs[0].lines.size(), c.lines);
+    EXPECT_EQ(restored.runs[1].startedAt, 200);
+    EXPECT_EQ(restored.runs[1].lines.size(), 1u);
+  }
+}
+
 TEST_F(KeptTapeFolder, ALargeJournalMostlyClearedIsRewrittenAtStart) {
   KeptTapeOptions options = At(100);
   options.compactAbove = 1000;
