@@ -287,6 +287,20 @@ TEST_F(KeptTapeFiles, ASecondRunningCopySaysItKeepsNothing) {
   const RestoredTape restored = second.Open();
   EXPECT_EQ(restored.notKept, NotKept::AnotherCopy);
   EXPECT_EQ(Amounts(restored.runs), " 3");
+  // The first copy's write under way ends its journal inside a record, as
+  // damage does, or at a page's end as a killed write does: a second copy
+  // started then leaves the journal to the first.
+  const std::string sound = ReadFile(Journal());
+  std::string pageEnd = NoteRecord(0, std::string(1000, 'n')).substr(0, 5);
+  pageEnd.resize(4096 - sound.size(), '\0');
+  for (const std::string& underWay :
+       {LineRecord({4, TapeMark::Add}, nullptr).substr(0, 7), pageEnd}) {
+    WriteFile(Journal(), sound + underWay);
+    KeptTape third(folder_, At(300));
+    EXPECT_EQ(third.Open().notKept, NotKept::AnotherCopy);
+    EXPECT_EQ(ReadFile(Journal()), sound + underWay);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  }
 }
 
 // A folder the user may not write (a read-only mount, in a mount namespace
